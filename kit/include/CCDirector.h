@@ -1,0 +1,110 @@
+// The director runs the frame: dt, scheduler and actions (unless paused), clear (colour, depth and
+// stencil), pending scene switch, the node tree, frame-rate accounting, the FPS label, swap, then the
+// autorelease pool is drained. It owns the scheduler and the action manager. Sizes are points
+// (= pixels on this platform).
+#pragma once
+
+#include "CCGeometry.h"
+#include "CCObject.h"
+
+#include <chrono>
+#include <functional>
+
+namespace cocos2d {
+
+class CCActionManager;
+class CCEGLView;
+class CCLabelTTF;
+class CCScene;
+class CCScheduler;
+
+class CCDirector {
+public:
+    static CCDirector* sharedDirector();
+    static bool hasSharedDirector(); // true while the singleton exists (it is created on first use)
+    // Ends the running scene, drops the caches and frees the singleton; safe to call more than once.
+    static void purgeSharedDirector();
+
+    void setOpenGLView(CCEGLView* view); // applies the default GL state and the 2D projection
+    CCEGLView* getOpenGLView() const { return m_view; }
+
+    enum { kCCDirectorProjection2D = 0 };
+    void setProjection(int projection); // orthographic 0..W x 0..H, z -1024..1024, viewport = drawable
+    int getProjection() const { return m_projection; }
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return m_animationInterval; }
+
+    void runWithScene(CCScene* scene); // the scene enters at once
+    void replaceScene(CCScene* scene); // switched at the start of the next drawn frame
+    CCScene* getRunningScene() const { return m_runningScene; }
+
+    CCSize getWinSize() const { return m_winSize; }
+    CCSize getWinSizeInPixels() const { return m_winSize; }
+    void reshapeProjection(const CCSize& newWindowSize);
+
+    void end(); // the application loop ends at its next pass and then calls purgeSharedDirector()
+    bool isEnding() const { return m_ending; }
+    void pause();
+    void resume(); // restarts the frame clock, so the next dt is 0
+    bool isPaused() const { return m_paused; }
+    void stopAnimation();
+    void startAnimation(); // restarts the frame clock as well
+    bool isAnimating() const { return m_animating; }
+
+    void mainLoop(); // one frame; nothing while the animation is stopped or the director is ending
+    void drawScene();
+    void drawSceneWithoutTick(); // clear, draw, swap; scheduler and actions are not stepped
+
+    float getFrameRate() const { return m_frameRate; } // frames per second, 0 until first measured
+    void setDisplayFPS(bool display) { m_displayFPS = display; }
+    bool isDisplayFPS() const { return m_displayFPS; }
+
+    void setLumoContentScaleFactor(double factor) { m_lumoContentScaleFactor = factor; } // stored only
+    double getLumoContentScaleFactor() const { return m_lumoContentScaleFactor; }
+    float getContentScaleFactor() const { return 1.0f; }
+
+    void purgeCachedData(); // drops unused textures and sprite frames
+
+    CCScheduler* getScheduler() const { return m_scheduler; }
+    CCActionManager* getActionManager() const { return m_actionManager; }
+
+    // Seconds per frame from the source instead of the wall clock; null restores the wall clock.
+    void setDeltaTimeSource(std::function<double()> sourceOrNull);
+    unsigned getTotalFrames() const { return m_totalFrames; }
+    ccTime getDeltaTime() const { return m_dt; }
+
+private:
+    CCDirector();
+    ~CCDirector();
+    void calculateDeltaTime();
+    void accountFrame();
+    void drawTree();
+    void drawFPSLabel();
+    void applyDefaultGLState();
+
+    CCEGLView* m_view = nullptr;
+    CCScheduler* m_scheduler = nullptr;
+    CCActionManager* m_actionManager = nullptr;
+    CCScene* m_runningScene = nullptr;
+    CCScene* m_nextScene = nullptr;
+    CCLabelTTF* m_fpsLabel = nullptr;
+    CCSize m_winSize;
+    int m_projection = kCCDirectorProjection2D;
+    double m_animationInterval = 1.0 / 60.0;
+    double m_lumoContentScaleFactor = 1.0;
+    bool m_ending = false;
+    bool m_paused = false;
+    bool m_animating = true;
+    bool m_displayFPS = false;
+    bool m_restartClock = true;
+    std::chrono::steady_clock::time_point m_lastFrame;
+    std::function<double()> m_dtSource;
+    ccTime m_dt = 0;
+    unsigned m_totalFrames = 0;
+    unsigned m_framesCounted = 0;
+    double m_accumulated = 0;
+    float m_frameRate = 0;
+    float m_shownFrameRate = -1;
+};
+
+} // namespace cocos2d

@@ -1,0 +1,92 @@
+// The kit's window: one SDL2 window with an OpenGL ES 1.1 context (24-bit depth, 8-bit stencil),
+// sizes in points (= pixels). Translates SDL events: close/quit and Escape end the director, size
+// changes reshape and redraw (then tell the listener), minimise/restore send the application to the
+// background/foreground, keys go to the listener as Qt keys, the left mouse button becomes touch 0
+// and SDL finger events real touches for the touch-enabled layer, text input goes to the IME handler.
+#pragma once
+
+#include "CCGeometry.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+namespace cocos2d {
+
+class CCEGLViewListener;
+class CCSet;
+class CCTouch;
+
+class CCEGLView {
+public:
+    static CCEGLView& sharedOpenGLView();
+
+    // Opens the (hidden) window and makes its context current; false plus one log line on failure.
+    bool Create(const char* title, int width, int height);
+    void release(); // destroys context and window; textures made before are then never deleted in GL
+    bool isOpenGLReady() const { return m_context != nullptr; }
+    // Increases with every Create; objects holding GL names compare it to know their context still lives.
+    unsigned contextGeneration() const { return m_generation; }
+
+    void setListener(CCEGLViewListener* listener) { m_listener = listener; }
+    CCEGLViewListener* getListener() const { return m_listener; }
+
+    // Ignored while fullscreen; applied only when a flag differs from the stored one. SDL2 cannot
+    // toggle the minimise and maximise boxes per window, so those two are stored only.
+    void setWindowFlags(bool minimizeable, bool maximizeable, bool resizeable);
+    bool isMinimizeable() const { return m_minimizeable; }
+    bool isMaximizeable() const { return m_maximizeable; }
+    bool isResizeable() const { return m_resizeable; }
+    void setFullScreen(bool fullscreen); // leaving restores the saved window rectangle
+    bool isFullScreen() const { return m_fullscreen; }
+    void resize(int width, int height); // client size; nothing when already that size
+    void centerWindow();                // on the usable display area; a result <= 0 snaps to its edge
+    void show();
+    CCSize getSize() const;      // client size in points
+    CCSize getFrameSize() const; // drawable size in pixels
+    void setScissorInPoints(float x, float y, float w, float h);
+    void swapBuffers();
+    void setTitle(const char* title);
+    SDL_Window* getSDLWindow() const { return m_window; }
+
+    // Event handling (called by the application loop; public for tests and tools).
+    void pollEvents();                     // handles every pending event
+    bool waitEvents(int timeoutMs);        // waits up to timeoutMs for one event, then handles all pending
+    void handleEvent(const SDL_Event& ev); // one event
+
+    // Text input for the attached text field: UTF-8 text, delete-backward and "\n" (Return).
+    void setIMEHandlers(std::function<void(const char*)> insertText, std::function<void()> deleteBackward);
+    void setIMEKeyboardState(bool open); // starts / stops SDL text input
+    bool isIMEKeyboardOpen() const { return m_imeOpen; }
+
+    // Translates an SDL key to a Qt::Key value (0 when the key has no Qt counterpart).
+    static int qtKeyForSDLKey(SDL_Keycode key);
+    // Qt::KeyboardModifiers for a key event: Shift, Control without Alt, Keypad for numeric-pad digits.
+    static int qtModifiersFor(SDL_Keycode key, Uint16 sdlMods);
+
+private:
+    CCEGLView() = default;
+    ~CCEGLView();
+    void handleWindowEvent(const SDL_WindowEvent& ev);
+    void handleKey(const SDL_KeyboardEvent& ev);
+    void handleResize();
+    void dispatchTouch(int id, float x, float y, int phase);
+
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    CCEGLViewListener* m_listener = nullptr;
+    unsigned m_generation = 0;
+    bool m_minimizeable = true, m_maximizeable = false, m_resizeable = false;
+    bool m_fullscreen = false;
+    int m_savedX = 0, m_savedY = 0, m_savedW = 0, m_savedH = 0;
+    bool m_mouseDown = false;
+    bool m_imeOpen = false;
+    std::function<void(const char*)> m_insertText;
+    std::function<void()> m_deleteBackward;
+    CCTouch* m_touches[16] = {};
+    SDL_FingerID m_fingerIds[16] = {};
+    CCSet* m_touchSet = nullptr;
+};
+
+} // namespace cocos2d

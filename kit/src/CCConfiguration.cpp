@@ -1,0 +1,56 @@
+#include "CCConfiguration.h"
+
+#include "ccTypes.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace cocos2d {
+
+CCConfiguration* CCConfiguration::sharedConfiguration() {
+    static CCConfiguration configuration;
+    return &configuration;
+}
+
+int CCConfiguration::getMaxTextureSize() const {
+    if (!SDL_GL_GetCurrentContext()) {
+        return kDefaultMaxTextureSize;
+    }
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size > 0 ? size : kDefaultMaxTextureSize;
+}
+
+bool CCConfiguration::hasExtension(const char* name) const {
+    if (!SDL_GL_GetCurrentContext() || !name) {
+        return false;
+    }
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions) {
+        return false;
+    }
+    const size_t len = std::strlen(name);
+    for (const char* p = std::strstr(extensions, name); p; p = std::strstr(p + 1, name)) {
+        const bool startOk = p == extensions || p[-1] == ' ';
+        const bool endOk = p[len] == ' ' || p[len] == '\0';
+        if (startOk && endOk) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCConfiguration::supportsNPOT() const {
+    return hasExtension("GL_OES_texture_npot");
+}
+
+bool CCConfiguration::supportsFramebufferObject() const {
+    return hasExtension("GL_OES_framebuffer_object");
+}
+
+bool CCConfiguration::supportsPackedDepthStencil() const {
+    return hasExtension("GL_OES_packed_depth_stencil");
+}
+
+} // namespace cocos2d

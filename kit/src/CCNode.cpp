@@ -1,0 +1,381 @@
+#include "CCNode.h"
+
+#include "CCAction.h"
+#include "CCActionManager.h"
+#include "CCDirector.h"
+#include "CCScheduler.h"
+
+#include <QtCore/QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cocos2d {
+
+namespace {
+// Retained snapshots of the child lists being visited, nested like the visits themselves. Reused across
+// frames so that visiting does not allocate once it has grown to the tree's size.
+std::vector<CCNode*> s_visitStack;
+
+CCScheduler* scheduler() {
+    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getScheduler() : nullptr;
+}
+CCActionManager* actionManager() {
+    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getActionManager() : nullptr;
+}
+} // namespace
+
+CCNode::CCNode() = default;
+
+CCNode::~CCNode() {
+    if (CCScheduler* s = scheduler()) {
+        s->unscheduleUpdateForTarget(this);
+    }
+    if (CCActionManager* am = actionManager()) {
+        am->removeAllActionsFromTarget(this);
+    }
+    for (CCNode* child : m_children) {
+        child->m_parent = nullptr;
+        child->release();
+    }
+    m_children.clear();
+}
+
+CCNode* CCNode::node() {
+    CCNode* n = new CCNode();
+    n->init();
+    n->autorelease();
+    return n;
+}
+
+bool CCNode::init() {
+    return true;
+}
+
+void CCNode::addChild(CCNode* child) {
+    addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : 0);
+}
+
+void CCNode::addChild(CCNode* child, int z) {
+    addChild(child, z, child ? child->m_tag : 0);
+}
+
+void CCNode::addChild(CCNode* child, int z, int tag) {
+    if (!child) {
+        qWarning("CCNode: WARNING: addChild called with a null child");
+        return;
+    }
+    if (child->m_parent || child == this) {
+        qWarning("CCNode: WARNING: the child already has a parent; not added");
+        return;
+    }
+    child->retain();
+    child->m_tag = tag;
+    insertChild(child, z);
+    child->m_parent = this;
+    if (m_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void CCNode::insertChild(CCNode* child, int z) {
+    child->m_zOrder = z;
+    auto pos = std::upper_bound(m_children.begin(), m_children.end(), z,
+                                [](int zz, const CCNode* n) { return zz < n->m_zOrder; });
+    m_children.insert(pos, child);
+}
+
+void CCNode::removeChild(CCNode* child, bool cleanup) {
+    if (!child) {
+        return;
+    }
+    if (std::find(m_children.begin(), m_children.end(), child) == m_children.end()) {
+        return;
+    }
+    detachChild(child, cleanup);
+}
+
+void CCNode::detachChild(CCNode* child, bool cleanup) {
+    child->retain(); // keep it alive through its exit call-backs
+    if (m_running) {
+        child->onExit();
+    }
+    if (cleanup) {
+        child->cleanup();
+    }
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it != m_children.end()) {
+        m_children.erase(it);
+        child->m_parent = nullptr;
+        child->release(); // the parent's reference
+    }
+    child->release();
+}
+
+void CCNode::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent) {
+        m_parent->removeChild(this, cleanup);
+    }
+}
+
+void CCNode::removeChildByTag(int tag, bool cleanup) {
+    if (CCNode* child = getChildByTag(tag)) {
+        removeChild(child, cleanup);
+    }
+}
+
+void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!m_children.empty()) {
+        detachChild(m_children.back(), cleanup);
+    }
+}
+
+void CCNode::reorderChild(CCNode* child, int z) {
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) {
+        qWarning("CCNode: WARNING: reorderChild called for a node that is not a child");
+        return;
+    }
+    m_children.erase(it);
+    insertChild(child, z);
+}
+
+CCNode* CCNode::getChildByTag(int tag) const {
+    for (CCNode* child : m_children) {
+        if (child->m_tag == tag) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+CCPoint CCNode::getAnchorPointInPoints() const {
+    return CCPoint(m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height);
+}
+
+CCRect CCNode::boundingBox() {
+    const CCAffineTransform t = nodeToParentTransform();
+    const CCPoint corners[4] = {
+        CCPointApplyAffineTransform(CCPoint(0, 0), t),
+        CCPointApplyAffineTransform(CCPoint(m_contentSize.width, 0), t),
+        CCPointApplyAffineTransform(CCPoint(0, m_contentSize.height), t),
+        CCPointApplyAffineTransform(CCPoint(m_contentSize.width, m_contentSize.height), t)};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const CCPoint& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return CCRect(minX, minY, maxX - minX, maxY - minY);
+}
+
+float CCNode::effectiveRotation() const {
+    return m_rotationInversionNode ? m_rotation - m_rotationInversionNode->m_rotation : m_rotation;
+}
+
+CCAffineTransform CCNode::nodeToParentTransform() {
+    const CCPoint ap = getAnchorPointInPoints();
+    const float radians = effectiveRotation() * static_cast<float>(M_PI) / 180.0f;
+    const float c = std::cos(radians), s = std::sin(radians);
+    CCAffineTransform t;
+    // Clockwise rotation by r, then scale: x' = a x + c y, y' = b x + d y.
+    t.a = c * m_scaleX;
+    t.b = -s * m_scaleX;
+    t.c = s * m_scaleY;
+    t.d = c * m_scaleY;
+    // The anchor point is the pivot; it lands on the position (relative) or on position + anchor.
+    const float px = m_relativeAnchorPoint ? m_position.x : m_position.x + ap.x;
+    const float py = m_relativeAnchorPoint ? m_position.y : m_position.y + ap.y;
+    t.tx = px - (t.a * ap.x + t.c * ap.y);
+    t.ty = py - (t.b * ap.x + t.d * ap.y);
+    return t;
+}
+
+CCAffineTransform CCNode::parentToNodeTransform() {
+    return CCAffineTransformInvert(nodeToParentTransform());
+}
+
+CCAffineTransform CCNode::nodeToWorldTransform() {
+    CCAffineTransform t = nodeToParentTransform();
+    for (CCNode* p = m_parent; p; p = p->m_parent) {
+        t = CCAffineTransformConcat(t, p->nodeToParentTransform());
+    }
+    return t;
+}
+
+CCAffineTransform CCNode::worldToNodeTransform() {
+    return CCAffineTransformInvert(nodeToWorldTransform());
+}
+
+CCPoint CCNode::convertToWorldSpace(const CCPoint& nodePoint) {
+    return CCPointApplyAffineTransform(nodePoint, nodeToWorldTransform());
+}
+
+CCPoint CCNode::convertToNodeSpace(const CCPoint& worldPoint) {
+    return CCPointApplyAffineTransform(worldPoint, worldToNodeTransform());
+}
+
+void CCNode::transform() {
+    const CCAffineTransform t = nodeToParentTransform();
+    if (t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0 && m_vertexZ == 0) {
+        return;
+    }
+    const GLfloat m[16] = {t.a, t.b, 0, 0, t.c, t.d, 0, 0, 0, 0, 1, 0, t.tx, t.ty, m_vertexZ, 1};
+    glMultMatrixf(m);
+}
+
+void CCNode::draw() {}
+
+void CCNode::visitRange(size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+        CCNode* child = s_visitStack[i];
+        if (child->m_parent == this) {
+            child->visit();
+        }
+    }
+}
+
+void CCNode::visit() {
+    if (!m_visible) {
+        return;
+    }
+    retain(); // a draw call-back may release this node
+    glPushMatrix();
+    transform();
+    const size_t base = s_visitStack.size();
+    size_t firstNonNegative = base;
+    for (CCNode* child : m_children) {
+        child->retain();
+        s_visitStack.push_back(child);
+        if (child->m_zOrder < 0) {
+            ++firstNonNegative;
+        }
+    }
+    const size_t end = s_visitStack.size();
+    visitRange(base, firstNonNegative);
+    if (m_drawable) {
+        draw();
+    }
+    visitRange(firstNonNegative, end);
+    for (size_t i = base; i < end; ++i) {
+        s_visitStack[i]->release();
+    }
+    s_visitStack.resize(base);
+    glPopMatrix();
+    release();
+}
+
+void CCNode::onEnter() {
+    m_running = true;
+    resumeSchedulerAndActions();
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        CCNode* child = m_children[i];
+        if (!child->m_running) {
+            child->onEnter();
+        }
+    }
+}
+
+void CCNode::onEnterTransitionDidFinish() {
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        m_children[i]->onEnterTransitionDidFinish();
+    }
+}
+
+void CCNode::onExit() {
+    pauseSchedulerAndActions();
+    m_running = false;
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        CCNode* child = m_children[i];
+        if (child->m_running) {
+            child->onExit();
+        }
+    }
+}
+
+void CCNode::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        m_children[i]->cleanup();
+    }
+}
+
+void CCNode::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
+
+void CCNode::scheduleUpdateWithPriority(int priority) {
+    if (CCScheduler* s = scheduler()) {
+        s->scheduleUpdateForTarget(this, priority, !m_running);
+    }
+}
+
+void CCNode::unscheduleUpdate() {
+    if (CCScheduler* s = scheduler()) {
+        s->unscheduleUpdateForTarget(this);
+    }
+}
+
+void CCNode::unscheduleAllSelectors() {
+    unscheduleUpdate();
+}
+
+void CCNode::update(ccTime) {}
+
+CCAction* CCNode::runAction(CCAction* action) {
+    if (CCActionManager* am = actionManager()) {
+        am->addAction(action, this, !m_running);
+    }
+    return action;
+}
+
+void CCNode::stopAllActions() {
+    if (CCActionManager* am = actionManager()) {
+        am->removeAllActionsFromTarget(this);
+    }
+}
+
+void CCNode::stopAction(CCAction* action) {
+    if (CCActionManager* am = actionManager()) {
+        am->removeAction(action);
+    }
+}
+
+void CCNode::stopActionByTag(int tag) {
+    if (CCActionManager* am = actionManager()) {
+        am->removeActionByTag(tag, this);
+    }
+}
+
+CCAction* CCNode::getActionByTag(int tag) {
+    CCActionManager* am = actionManager();
+    return am ? am->getActionByTag(tag, this) : nullptr;
+}
+
+unsigned CCNode::numberOfRunningActions() {
+    CCActionManager* am = actionManager();
+    return am ? am->numberOfRunningActionsInTarget(this) : 0;
+}
+
+void CCNode::pauseSchedulerAndActions() {
+    if (CCScheduler* s = scheduler()) {
+        s->pauseTarget(this);
+    }
+    if (CCActionManager* am = actionManager()) {
+        am->pauseTarget(this);
+    }
+}
+
+void CCNode::resumeSchedulerAndActions() {
+    if (CCScheduler* s = scheduler()) {
+        s->resumeTarget(this);
+    }
+    if (CCActionManager* am = actionManager()) {
+        am->resumeTarget(this);
+    }
+}
+
+} // namespace cocos2d

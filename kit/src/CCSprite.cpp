@@ -1,0 +1,251 @@
+#include "CCSprite.h"
+
+#include "CCSpriteFrame.h"
+#include "CCTexture2D.h"
+#include "CCTextureCache.h"
+
+#include <utility>
+
+namespace cocos2d {
+
+CCSprite::CCSprite() = default;
+
+CCSprite::~CCSprite() {
+    CC_SAFE_RELEASE_NULL(m_texture);
+}
+
+namespace {
+template <typename Init> CCSprite* makeSprite(Init init) {
+    CCSprite* sprite = new CCSprite();
+    if (!init(sprite)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+} // namespace
+
+CCSprite* CCSprite::spriteWithFile(const char* path) {
+    return makeSprite([&](CCSprite* s) { return s->initWithFile(path); });
+}
+
+CCSprite* CCSprite::spriteWithFile(const char* path, const CCRect& rect) {
+    return makeSprite([&](CCSprite* s) { return s->initWithFile(path, rect); });
+}
+
+CCSprite* CCSprite::spriteWithTexture(CCTexture2D* texture) {
+    return makeSprite([&](CCSprite* s) { return s->initWithTexture(texture); });
+}
+
+CCSprite* CCSprite::spriteWithTexture(CCTexture2D* texture, const CCRect& rect) {
+    return makeSprite([&](CCSprite* s) { return s->initWithTexture(texture, rect); });
+}
+
+CCSprite* CCSprite::spriteWithSpriteFrame(CCSpriteFrame* frame) {
+    return makeSprite([&](CCSprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+bool CCSprite::init() {
+    return initWithTexture(nullptr, CCRectZero);
+}
+
+bool CCSprite::initWithFile(const char* path) {
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path);
+    return texture && initWithTexture(texture);
+}
+
+bool CCSprite::initWithFile(const char* path, const CCRect& rect) {
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path);
+    return texture && initWithTexture(texture, rect);
+}
+
+bool CCSprite::initWithTexture(CCTexture2D* texture) {
+    CCRect rect;
+    if (texture) {
+        rect.size = texture->getContentSize();
+    }
+    return initWithTexture(texture, rect);
+}
+
+bool CCSprite::initWithTexture(CCTexture2D* texture, const CCRect& rect) {
+    m_anchorPoint = ccp(0.5f, 0.5f);
+    m_opacity = 255;
+    m_color = ccWHITE;
+    m_blend = kCCBlendFuncPremultiplied;
+    m_unflippedOffset = CCPointZero;
+    setTexture(texture);
+    setTextureRect(rect);
+    return true;
+}
+
+bool CCSprite::initWithSpriteFrame(CCSpriteFrame* frame) {
+    if (!frame) {
+        return false;
+    }
+    if (!initWithTexture(frame->getTexture(), frame->getRect())) {
+        return false;
+    }
+    setDisplayFrame(frame);
+    return true;
+}
+
+void CCSprite::setTexture(CCTexture2D* texture) {
+    if (texture == m_texture) {
+        return;
+    }
+    if (texture) {
+        texture->retain();
+    }
+    CC_SAFE_RELEASE_NULL(m_texture);
+    m_texture = texture;
+    updateQuadColor();
+}
+
+void CCSprite::setTextureRect(const CCRect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
+
+void CCSprite::setTextureRect(const CCRect& rect, bool rotated, const CCSize& untrimmedSize) {
+    m_rect = rect;
+    m_rectRotated = rotated;
+    setContentSize(untrimmedSize);
+    updateQuadVertices();
+    updateQuadTexCoords();
+    updateQuadColor();
+}
+
+void CCSprite::updateQuadVertices() {
+    // The shown region is centred in the untrimmed box, shifted by the trim offset (mirrored by flips).
+    const float offX = m_flipX ? -m_unflippedOffset.x : m_unflippedOffset.x;
+    const float offY = m_flipY ? -m_unflippedOffset.y : m_unflippedOffset.y;
+    const float x1 = (m_contentSize.width - m_rect.size.width) / 2 + offX;
+    const float y1 = (m_contentSize.height - m_rect.size.height) / 2 + offY;
+    const float x2 = x1 + m_rect.size.width;
+    const float y2 = y1 + m_rect.size.height;
+    m_quad.bl.x = x1;
+    m_quad.bl.y = y1;
+    m_quad.br.x = x2;
+    m_quad.br.y = y1;
+    m_quad.tl.x = x1;
+    m_quad.tl.y = y2;
+    m_quad.tr.x = x2;
+    m_quad.tr.y = y2;
+    m_quad.bl.z = m_quad.br.z = m_quad.tl.z = m_quad.tr.z = 0;
+}
+
+void CCSprite::updateQuadTexCoords() {
+    if (!m_texture || m_texture->getPixelsWide() == 0 || m_texture->getPixelsHigh() == 0) {
+        return;
+    }
+    const float W = static_cast<float>(m_texture->getPixelsWide());
+    const float H = static_cast<float>(m_texture->getPixelsHigh());
+    const CCRect& r = m_rect;
+    if (m_rectRotated) {
+        // The region is stored turned 90 degrees clockwise: h pixels wide, w pixels high in the sheet.
+        float left = r.origin.x / W, right = (r.origin.x + r.size.height) / W;
+        float top = r.origin.y / H, bottom = (r.origin.y + r.size.width) / H;
+        if (m_flipX) {
+            std::swap(top, bottom);
+        }
+        if (m_flipY) {
+            std::swap(left, right);
+        }
+        m_quad.bl.u = left;
+        m_quad.bl.v = top;
+        m_quad.br.u = left;
+        m_quad.br.v = bottom;
+        m_quad.tl.u = right;
+        m_quad.tl.v = top;
+        m_quad.tr.u = right;
+        m_quad.tr.v = bottom;
+    } else {
+        // Texture rows are stored top row first, so v grows downwards in the image.
+        float left = r.origin.x / W, right = (r.origin.x + r.size.width) / W;
+        float top = r.origin.y / H, bottom = (r.origin.y + r.size.height) / H;
+        if (m_flipX) {
+            std::swap(left, right);
+        }
+        if (m_flipY) {
+            std::swap(top, bottom);
+        }
+        m_quad.bl.u = left;
+        m_quad.bl.v = bottom;
+        m_quad.br.u = right;
+        m_quad.br.v = bottom;
+        m_quad.tl.u = left;
+        m_quad.tl.v = top;
+        m_quad.tr.u = right;
+        m_quad.tr.v = top;
+    }
+}
+
+void CCSprite::updateQuadColor() {
+    ccColor4B c = ccc4(m_color.r, m_color.g, m_color.b, m_opacity);
+    if (!m_texture || m_texture->hasPremultipliedAlpha()) {
+        c.r = static_cast<GLubyte>(c.r * m_opacity / 255);
+        c.g = static_cast<GLubyte>(c.g * m_opacity / 255);
+        c.b = static_cast<GLubyte>(c.b * m_opacity / 255);
+    }
+    m_quad.bl.color = m_quad.br.color = m_quad.tl.color = m_quad.tr.color = c;
+}
+
+void CCSprite::setOpacity(GLubyte opacity) {
+    m_opacity = opacity;
+    updateQuadColor();
+}
+
+void CCSprite::setColor(const ccColor3B& color) {
+    m_color = color;
+    updateQuadColor();
+}
+
+void CCSprite::setFlipX(bool flip) {
+    if (flip != m_flipX) {
+        m_flipX = flip;
+        updateQuadVertices();
+        updateQuadTexCoords();
+    }
+}
+
+void CCSprite::setFlipY(bool flip) {
+    if (flip != m_flipY) {
+        m_flipY = flip;
+        updateQuadVertices();
+        updateQuadTexCoords();
+    }
+}
+
+void CCSprite::setDisplayFrame(CCSpriteFrame* frame) {
+    if (!frame) {
+        return;
+    }
+    m_unflippedOffset = frame->getOffset();
+    setTexture(frame->getTexture());
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+bool CCSprite::isFrameDisplayed(CCSpriteFrame* frame) const {
+    return frame && frame->getTexture() == m_texture && frame->getRect().equals(m_rect) &&
+           frame->isRotated() == m_rectRotated && frame->getOffset().equals(m_unflippedOffset);
+}
+
+CCSpriteFrame* CCSprite::displayedFrame() const {
+    return CCSpriteFrame::frameWithTexture(m_texture, m_rect, m_rectRotated, m_unflippedOffset,
+                                           m_contentSize);
+}
+
+void CCSprite::draw() {
+    if (m_batchNode || !m_texture) {
+        return;
+    }
+    const GLsizei stride = sizeof(ccV3F_C4B_T2F);
+    glBindTexture(GL_TEXTURE_2D, m_texture->getName());
+    glBlendFunc(m_blend.src, m_blend.dst);
+    glVertexPointer(3, GL_FLOAT, stride, &m_quad.bl.x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, stride, &m_quad.bl.color);
+    glTexCoordPointer(2, GL_FLOAT, stride, &m_quad.bl.u);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+} // namespace cocos2d

@@ -1,0 +1,202 @@
+#include "CCTexture2D.h"
+
+#include "CCEGLView.h"
+#include "CCImage.h"
+
+#include <QtCore/QDebug>
+
+#include <vector>
+
+namespace cocos2d {
+
+namespace {
+CCTexture2DPixelFormat s_defaultAlphaFormat = kCCTexture2DPixelFormat_RGBA8888;
+
+// The stored format for an image: opaque images stay opaque, unavailable formats fall back.
+CCTexture2DPixelFormat chooseFormat(bool hasAlpha, CCTexture2DPixelFormat requested) {
+    if (requested == kCCTexture2DPixelFormat_PVRTC4 || requested == kCCTexture2DPixelFormat_PVRTC2) {
+        qWarning("CCTexture2D: WARNING: PVRTC is not supported here, using RGBA8888");
+        requested = kCCTexture2DPixelFormat_RGBA8888;
+    }
+    if (!hasAlpha) {
+        return requested == kCCTexture2DPixelFormat_RGB565 ? kCCTexture2DPixelFormat_RGB565
+                                                           : kCCTexture2DPixelFormat_RGB888;
+    }
+    if (requested == kCCTexture2DPixelFormat_Automatic) {
+        return s_defaultAlphaFormat;
+    }
+    if (requested < kCCTexture2DPixelFormat_Automatic || requested > kCCTexture2DPixelFormat_PVRTC2) {
+        return kCCTexture2DPixelFormat_RGBA8888;
+    }
+    return requested;
+}
+} // namespace
+
+CCTexture2D::CCTexture2D() = default;
+
+CCTexture2D::~CCTexture2D() {
+    deleteName();
+}
+
+void CCTexture2D::deleteName() {
+    const CCEGLView& view = CCEGLView::sharedOpenGLView();
+    if (m_name && view.isOpenGLReady() && view.contextGeneration() == m_generation) {
+        glDeleteTextures(1, &m_name);
+    }
+    m_name = 0;
+}
+
+void CCTexture2D::setDefaultAlphaPixelFormat(CCTexture2DPixelFormat format) {
+    s_defaultAlphaFormat =
+        format == kCCTexture2DPixelFormat_Automatic ? kCCTexture2DPixelFormat_RGBA8888 : format;
+}
+
+CCTexture2DPixelFormat CCTexture2D::defaultAlphaPixelFormat() {
+    return s_defaultAlphaFormat;
+}
+
+bool CCTexture2D::initWithSize(unsigned widthPixels, unsigned heightPixels) {
+    if (!CCEGLView::sharedOpenGLView().isOpenGLReady() || widthPixels == 0 || heightPixels == 0) {
+        qWarning("CCTexture2D: WARNING: cannot create a %ux%u texture without a GL context", widthPixels,
+                 heightPixels);
+        return false;
+    }
+    deleteName();
+    glGenTextures(1, &m_name);
+    m_generation = CCEGLView::sharedOpenGLView().contextGeneration();
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(widthPixels),
+                 static_cast<GLsizei>(heightPixels), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    setTexParameters(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
+    m_pixelsWide = widthPixels;
+    m_pixelsHigh = heightPixels;
+    m_contentSize = CCSize(static_cast<float>(widthPixels), static_cast<float>(heightPixels));
+    m_format = kCCTexture2DPixelFormat_RGBA8888;
+    m_premultiplied = true;
+    return true;
+}
+
+bool CCTexture2D::initWithImage(const CCImage& image, CCTexture2DPixelFormat requested) {
+    if (!CCEGLView::sharedOpenGLView().isOpenGLReady()) {
+        qWarning("CCTexture2D: WARNING: no GL context, texture not created");
+        return false;
+    }
+    const QImage& src = image.image();
+    if (src.isNull()) {
+        return false;
+    }
+    const int w = src.width(), h = src.height();
+    const CCTexture2DPixelFormat format = chooseFormat(image.hasAlpha(), requested);
+    QImage converted;
+    std::vector<GLushort> packed;
+    const void* pixels = nullptr;
+    GLenum glFormat = GL_RGBA, glType = GL_UNSIGNED_BYTE;
+    GLint alignment = 4; // QImage rows are 32-bit aligned
+    auto pack16 = [&](GLushort (*fn)(const uchar*)) {
+        const QImage rgba = src.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        packed.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            const uchar* line = rgba.constScanLine(y);
+            for (int x = 0; x < w; ++x) {
+                packed[static_cast<size_t>(y) * w + x] = fn(line + 4 * x);
+            }
+        }
+        pixels = packed.data();
+        alignment = 2;
+    };
+    switch (format) {
+    case kCCTexture2DPixelFormat_RGB888:
+        converted = src.convertToFormat(QImage::Format_RGB888);
+        glFormat = GL_RGB;
+        break;
+    case kCCTexture2DPixelFormat_RGB565:
+        converted = src.convertToFormat(QImage::Format_RGB16);
+        glFormat = GL_RGB;
+        glType = GL_UNSIGNED_SHORT_5_6_5;
+        break;
+    case kCCTexture2DPixelFormat_A8:
+        converted = src.convertToFormat(QImage::Format_Alpha8);
+        glFormat = GL_ALPHA;
+        break;
+    case kCCTexture2DPixelFormat_I8:
+        converted = src.convertToFormat(QImage::Format_Grayscale8);
+        glFormat = GL_LUMINANCE;
+        break;
+    case kCCTexture2DPixelFormat_AI88: {
+        const QImage rgba = src.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        packed.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            const uchar* line = rgba.constScanLine(y);
+            for (int x = 0; x < w; ++x) {
+                const uchar* p = line + 4 * x;
+                const GLushort l = static_cast<GLushort>((p[0] * 77 + p[1] * 150 + p[2] * 29) >> 8);
+                packed[static_cast<size_t>(y) * w + x] = static_cast<GLushort>(l | (p[3] << 8)); // bytes L, A
+            }
+        }
+        pixels = packed.data();
+        alignment = 2;
+        glFormat = GL_LUMINANCE_ALPHA;
+        break;
+    }
+    case kCCTexture2DPixelFormat_RGBA4444:
+        pack16([](const uchar* p) {
+            return static_cast<GLushort>(((p[0] >> 4) << 12) | ((p[1] >> 4) << 8) | ((p[2] >> 4) << 4) |
+                                         (p[3] >> 4));
+        });
+        glType = GL_UNSIGNED_SHORT_4_4_4_4;
+        break;
+    case kCCTexture2DPixelFormat_RGB5A1:
+        pack16([](const uchar* p) {
+            return static_cast<GLushort>(((p[0] >> 3) << 11) | ((p[1] >> 3) << 6) | ((p[2] >> 3) << 1) |
+                                         (p[3] >> 7));
+        });
+        glType = GL_UNSIGNED_SHORT_5_5_5_1;
+        break;
+    default:
+        converted = src.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        break;
+    }
+    if (!pixels) {
+        pixels = converted.constBits();
+    }
+    deleteName();
+    glGenTextures(1, &m_name);
+    m_generation = CCEGLView::sharedOpenGLView().contextGeneration();
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), w, h, 0, glFormat, glType, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    setTexParameters(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
+    if (glGetError() != GL_NO_ERROR) {
+        qWarning("CCTexture2D: WARNING: uploading a %dx%d texture failed", w, h);
+        deleteName();
+        return false;
+    }
+    m_pixelsWide = static_cast<unsigned>(w);
+    m_pixelsHigh = static_cast<unsigned>(h);
+    m_contentSize = CCSize(static_cast<float>(w), static_cast<float>(h));
+    m_format = format;
+    m_premultiplied = true; // alpha is premultiplied; opaque formats are trivially so
+    return true;
+}
+
+void CCTexture2D::setTexParameters(GLint minFilter, GLint magFilter, GLint wrapS, GLint wrapT) {
+    if (!m_name) {
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
+}
+
+void CCTexture2D::setAntiAliasTexParameters() {
+    setTexParameters(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
+}
+
+void CCTexture2D::setAliasTexParameters() {
+    setTexParameters(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
+}
+
+} // namespace cocos2d
