@@ -1,0 +1,6 @@
+import QtQuick
+import Lumo 1.0
+
+EntityBase {
+    entityType: "broken"
+    thisIsNotAProperty: 1
