@@ -26,8 +26,12 @@ bool EntityDeclarative::writePropertyKeepingBindings(QObject* target, const QStr
     return property.write(target, plain);
 }
 
-QVariant EntityDeclarative::propertyValueCopy(QObject* target, const QString& propertyName) const {
+QVariant EntityDeclarative::restorablePropertyValue(QObject* target, const QString& propertyName) const {
     if (!target)
         return {};
-    return target->property(propertyName.toUtf8().constData());
+    const QMetaObject* meta = target->metaObject();
+    const int index = meta->indexOfProperty(propertyName.toUtf8().constData());
+    if (index < 0 || !meta->property(index).isWritable())
+        return {};
+    return meta->property(index).read(target);
 }

@@ -22,9 +22,10 @@ public:
     // Returns false only on failure: a null target, an unknown or read-only property, or a value the
     // property cannot take.
     // Current value of the property propertyName of target as a detached copy (script reads of value
-    // types such as colours and points stay tied to the property). Invalid for a null target or an
-    // unknown property.
-    Q_INVOKABLE QVariant propertyValueCopy(QObject* target, const QString& propertyName) const;
+    // types such as colours and points stay tied to the property), for writing it back later with
+    // writePropertyKeepingBindings. Invalid (undefined in script) when the property cannot be written
+    // back: a null target, an unknown, read-only or list property.
+    Q_INVOKABLE QVariant restorablePropertyValue(QObject* target, const QString& propertyName) const;
 
     Q_INVOKABLE bool writePropertyKeepingBindings(QObject* target, const QString& propertyName,
                                                   const QVariant& value);

@@ -1,5 +1,5 @@
 #include "EntityTypes.h"
-#include "FakeSystem.h"
+#include "System.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -78,7 +78,7 @@ private:
 
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QObject> m_root;
-    FakeSystem m_system;
+    System m_system;
 };
 
 void TestEntities::initTestCase() {

@@ -72,8 +72,11 @@ EntityDeclarative {
                 continue
             if (typeof object[name] === "function")
                 continue
-            if (system.isPropertySerializableAtPooling(object, name))
-                stored[name] = propertyValueCopy(object, name)
+            if (!system.isPropertySerializableAtPooling(object, name))
+                continue
+            var value = restorablePropertyValue(object, name)
+            if (value !== undefined)
+                stored[name] = value
         }
         var records = __defaultProperties ? __defaultProperties : []
         records.push({"objectPointer": object, "storedProperties": stored})
