@@ -1,0 +1,3 @@
+#include "ContentScaleFactorObject.h"
+
+ContentScaleFactorObject::ContentScaleFactorObject(QObject* parent) : QObject(parent) {}
