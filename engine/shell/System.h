@@ -26,7 +26,7 @@ class System : public QObject {
         bool logOutputEnabled READ logOutputEnabled WRITE setLogOutputEnabled NOTIFY logOutputEnabledChanged)
     Q_PROPERTY(bool cocosRenderer READ cocosRenderer)
     Q_PROPERTY(bool desktopPlatform READ desktopPlatform CONSTANT)
-    Q_PROPERTY(ScreenOrientation screenOrientation READ screenOrientation)
+    Q_PROPERTY(ScreenOrientation screenOrientation READ screenOrientation CONSTANT)
     Q_PROPERTY(int maxTextureSize READ maxTextureSize)
     Q_PROPERTY(bool gamePaused READ gamePaused NOTIFY gamePausedChanged)
     Q_PROPERTY(QString macAddress READ macAddress CONSTANT)
