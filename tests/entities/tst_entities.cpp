@@ -69,6 +69,8 @@ private slots:
     void entityDestroyedWhilePooledLeavesPool();
     void destroyedEntityKeepsNewerHolderOfItsId();
     void staticEntitiesAndManagerDestroyedFirst();
+    void creationByTypeNames_data();
+    void creationByTypeNames();
 
 private:
     QObject* loadScene(const QString& fileName);
@@ -582,6 +584,54 @@ void TestEntities::staticEntitiesAndManagerDestroyedFirst() {
         QStringLiteral("EntityManager: onDestruction: removing all dynamically created entities now...")));
     QVERIFY(logged(
         QStringLiteral("EntityBase: onDestruction(), emit entityDestroyed signal for entityId roost_1")));
+}
+
+void TestEntities::creationByTypeNames_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("expectedLog");
+
+    QTest::newRow("pre-created and pooled")
+        << "return ['obstacle', 'coin', 'composite'].map(function(t) {"
+           " return m.getPooledEntityArrayByType(t).length }).join()"
+        << "1,1,1"
+        << "ERROR: EntityManager: unknown type of dynamicCreationEntityList entry with index 3 , type is: "
+           "number";
+    QTest::newRow("pooled one is reused by name")
+        << "var pooled = m.getPooledEntityArrayByType('coin')[0];"
+           "return m.getEntityById(m.createEntityFromEntityTypeAndVariationType({entityType: 'coin'})) === "
+           "pooled"
+        << "true"
+        << "";
+    QTest::newRow("unseen variation comes from a known one")
+        << "var e = m.getEntityById(m.createEntityFromEntityTypeAndVariationType("
+           "{entityType: 'obstacle', variationType: 'choco'})); return [e.entityId, e.variationType].join()"
+        << "obstacle_choco_1,choco"
+        << "";
+    QTest::newRow("variation requested by name")
+        << "return m.createEntityFromEntityTypeAndVariationType({entityType: 'obstacle', variationType: "
+           "'teddy'})"
+        << "obstacle_teddy_1"
+        << "";
+    QTest::newRow("a static entity does not teach its type")
+        << "return m.createEntityFromEntityTypeAndVariationType({entityType: 'waypoint'})"
+        << ""
+        << "ERROR: EntityManager: no entry found for entityType waypoint";
+    QTest::newRow("no component for a type without variations")
+        << "return m.createEntityFromEntityTypeAndVariationType({entityType: 'obstacle'})"
+        << ""
+        << "ERROR: an entity of type obstacle wants to be created, but it has never been created";
+}
+
+void TestEntities::creationByTypeNames() {
+    QFETCH(QString, body);
+    QFETCH(QString, expected);
+    QFETCH(QString, expectedLog);
+    std::unique_ptr<QObject> scene(loadScene(QStringLiteral("DynamicScene.qml")));
+    QVERIFY(scene);
+    QCOMPARE(eval(scene.get(), body).toString(), expected);
+    if (!expectedLog.isEmpty())
+        QVERIFY2(logged(expectedLog), qPrintable(g_messages.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestEntities)
