@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <vector>
+
+#include <cocos2d.h>
+
+class QQuickView;
+class QQuickWindow;
+class LumoScheduler;
+class EngineScene;
+class AbstractCCNodeManager;
+namespace cocos2d {
+class CCNode;
+class CCSet;
+} // namespace cocos2d
+Q_DECLARE_OPAQUE_POINTER(cocos2d::CCNode*)
+
+// The render bridge of the cocos renderer. Mirrors the QML item tree into kit nodes, keeps the
+// registry item -> node, collects item geometry changes during a frame and applies them once per frame
+// in frameTick, and forwards the kit window's keys and touches into the (hidden) Qt Quick window so
+// that MouseArea, Keys and focus work as with the QML renderer.
+//
+// Coordinates: a node's position is the item's top-left corner in its parent item's coordinates with
+// y negated; the root layer sits at (0, window height) so that its origin is the window's top-left
+// corner. Rotations are degrees clockwise, scales are factors.
+//
+// Ownership: the wrapper owns its node managers and the LumoScheduler (QObject children). Nodes belong
+// to the managers that made them; the wrapper only maps. Main thread only.
+class Cocos2DWrapper : public QObject, public cocos2d::CCEGLViewListener {
+    Q_OBJECT
+public:
+    Cocos2DWrapper(QQuickView* view, QObject* parent);
+    ~Cocos2DWrapper() override;
+
+    // Called when launching finished: stores the layer, hands it the view and this wrapper, gives
+    // every manager the layer as scene root, then re-anchors.
+    void adoptRootLayer(EngineScene* layer);
+    // Places the root layer at the window's top-left corner; after every window size change.
+    void reanchor();
+    // Once per frame from the root layer: window settings and frame rate to the game window, the
+    // engine scheduler (unless the game is paused), then the pending geometry to the nodes.
+    void frameTick(double dtSeconds);
+
+    void setInitialised(bool initialised) { m_initialised = initialised; }
+    bool initialised() const { return m_initialised; }
+
+    LumoScheduler* scheduler() const { return m_scheduler; }
+    EngineScene* rootLayer() const { return m_rootLayer; }
+    QQuickView* view() const { return m_view; }
+    const std::vector<AbstractCCNodeManager*>& managers() const { return m_managers; }
+    // Number of items with a pending geometry entry (for tests and benchmarks).
+    int pendingCount() const { return int(m_pending.size()); }
+
+    // Kit window listener.
+    void eglViewFrameTick(float dt) override;
+    bool eglViewReshape(int width, int height) override;
+    void eglViewKeyPressed(int qtKey, int qtModifiers, bool autoRepeat) override;
+    void eglViewKeyReleased(int qtKey, int qtModifiers, bool autoRepeat) override;
+
+    // From the root layer.
+    void keypadBackClicked();
+    void keypadMenuClicked();
+    void touchesBegan(cocos2d::CCSet* touches);
+    void touchesMoved(cocos2d::CCSet* touches);
+    void touchesEnded(cocos2d::CCSet* touches);
+
+    // Drops sprite batch nodes that hold no sprite (used when caches are purged).
+    void dropEmptyBatchNodes();
+
+signals:
+    void applicationDidFinishLaunchingSignal();
+    void applicationPaused();
+    void applicationResumed();
+
+public slots:
+    void createCocosTreeFromQmlTree(QObject* object);
+    void itemDestroyed(QObject* object);
+    void updateItemPosition(QQuickItem* sendingItem);
+    void updateItemRotation(QQuickItem* sendingItem, qreal rotation);
+    void updateItemScaleX(QQuickItem* sendingItem, qreal scaleX);
+    void updateItemPositionAndRotationImmediately(QQuickItem* item);
+    cocos2d::CCNode* getNodeFromObject(QQuickItem* item) const;
+    void setNodeFromObject(QQuickItem* item, cocos2d::CCNode* node);
+    void setLumoContentScaleFactor(qreal scaleFactor);
+    void setAppStarted(bool started) { m_appStarted = started; }
+    bool getAppStarted() const { return m_appStarted; }
+
+private:
+    enum ChangeMark { NothingPending = 1, PositionPending = 2, RotationPending = 4, ScalePending = 8 };
+    struct PendingGeometry {
+        QQuickItem* item = nullptr;
+        int mark = NothingPending;
+        double rotation = 0;
+        double scaleX = 1;
+        double scaleY = 1;
+        cocos2d::CCNode* node = nullptr;
+    };
+
+    void applyPendingGeometry();
+    void applyWindowSettings();
+    void sendKey(int type, int qtKey, int qtModifiers, bool autoRepeat);
+    void sendTouches(int phase, cocos2d::CCSet* touches);
+    QQuickWindow* inputWindow() const;
+
+    QHash<QObject*, cocos2d::CCNode*> m_nodes;
+    std::vector<AbstractCCNodeManager*> m_managers;
+    AbstractCCNodeManager* m_animatedSpriteManager = nullptr;
+    EngineScene* m_rootLayer = nullptr;
+    QQuickView* m_view;
+    bool m_initialised = false;
+    QHash<QQuickItem*, PendingGeometry> m_pending;
+    std::vector<QQuickItem*> m_finishedPending; // reused by the tick so it allocates nothing
+    LumoScheduler* m_scheduler = nullptr;
+    QPointer<QObject> m_system;
+    QPointer<QObject> m_rootGameWindow;
+    bool m_appStarted = false;
+
+    // Touch forwarding state.
+    struct ActiveTouch {
+        int id;
+        QPointF position;
+        QPointF lastPosition;
+    };
+    std::vector<ActiveTouch> m_touches;
+    int m_primaryTouchId = -1;
+    qint64 m_lastReleaseTime = 0;
+    int m_lastPressType = 0;
+};

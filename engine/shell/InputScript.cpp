@@ -1,0 +1,249 @@
+#include "InputScript.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QQuickWindow>
+#include <QTouchEvent>
+
+#include <SDL.h>
+#include <cocos2d.h>
+
+namespace {
+
+bool splitKey(const QString& text, QString* name, int* modifiers) {
+    const QStringList parts = text.split(QLatin1Char('+'));
+    *modifiers = 0;
+    for (int i = 0; i < parts.size() - 1; ++i) {
+        const QString m = parts[i].toLower();
+        if (m == QLatin1String("ctrl") || m == QLatin1String("control"))
+            *modifiers |= Qt::ControlModifier;
+        else if (m == QLatin1String("shift"))
+            *modifiers |= Qt::ShiftModifier;
+        else if (m == QLatin1String("alt"))
+            *modifiers |= Qt::AltModifier;
+        else
+            return false;
+    }
+    *name = parts.last();
+    return !name->isEmpty();
+}
+
+const QPointingDevice* scriptTouchDevice() {
+    static QPointingDevice device(QStringLiteral("lumo-input-script"), 1,
+                                  QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
+                                  QInputDevice::Capability::Position, 10, 0);
+    return &device;
+}
+
+} // namespace
+
+int InputScript::qtKeyForName(const QString& name) {
+    const QKeySequence sequence = QKeySequence::fromString(name, QKeySequence::PortableText);
+    if (sequence.isEmpty())
+        return 0;
+    return sequence[0].key();
+}
+
+bool InputScript::load(const QString& fileName, QString* errorMessage) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *errorMessage =
+            QStringLiteral("cannot read the input file \"%1\": %2").arg(fileName, file.errorString());
+        return false;
+    }
+    return parse(QString::fromUtf8(file.readAll()), errorMessage);
+}
+
+bool InputScript::parse(const QString& text, QString* errorMessage) {
+    m_events.clear();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
+        QString line = lines[lineIndex];
+        const int hash = line.indexOf(QLatin1Char('#'));
+        if (hash >= 0)
+            line.truncate(hash);
+        const QStringList f = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (f.isEmpty())
+            continue;
+        auto fail = [&](const char* why) {
+            *errorMessage = QStringLiteral("input line %1: %2: \"%3\"")
+                                .arg(lineIndex + 1)
+                                .arg(QLatin1String(why))
+                                .arg(lines[lineIndex].trimmed());
+            m_events.clear();
+            return false;
+        };
+        bool ok = false;
+        Event e;
+        e.frame = f[0].toUInt(&ok);
+        if (!ok || f.size() < 2)
+            return fail("expected a frame number and an event");
+        const QString kind = f[1];
+        auto number = [&](int i, double* out) {
+            bool good = false;
+            *out = i < f.size() ? f[i].toDouble(&good) : 0;
+            return good;
+        };
+        if (kind == QLatin1String("key-down") || kind == QLatin1String("key-up")) {
+            if (f.size() != 3 || !splitKey(f[2], &e.key, &e.modifiers) || !qtKeyForName(e.key))
+                return fail("expected a known key name");
+            e.kind = kind == QLatin1String("key-down") ? Event::KeyDown : Event::KeyUp;
+            m_events.append(e);
+        } else if (kind.startsWith(QLatin1String("mouse-")) || kind == QLatin1String("click")) {
+            if (f.size() != 4 || !number(2, &e.x) || !number(3, &e.y))
+                return fail("expected X and Y");
+            if (kind == QLatin1String("click")) {
+                e.kind = Event::MouseDown;
+                m_events.append(e);
+                e.kind = Event::MouseUp;
+                e.frame += 1;
+            } else if (kind == QLatin1String("mouse-down")) {
+                e.kind = Event::MouseDown;
+            } else if (kind == QLatin1String("mouse-move")) {
+                e.kind = Event::MouseMove;
+            } else if (kind == QLatin1String("mouse-up")) {
+                e.kind = Event::MouseUp;
+            } else {
+                return fail("unknown event");
+            }
+            m_events.append(e);
+        } else if (kind.startsWith(QLatin1String("touch-"))) {
+            double id = 0;
+            if (f.size() != 5 || !number(2, &id) || !number(3, &e.x) || !number(4, &e.y))
+                return fail("expected ID, X and Y");
+            e.touchId = int(id);
+            if (kind == QLatin1String("touch-down"))
+                e.kind = Event::TouchDown;
+            else if (kind == QLatin1String("touch-move"))
+                e.kind = Event::TouchMove;
+            else if (kind == QLatin1String("touch-up"))
+                e.kind = Event::TouchUp;
+            else
+                return fail("unknown event");
+            m_events.append(e);
+        } else {
+            return fail("unknown event");
+        }
+    }
+    return true;
+}
+
+void InputScript::deliverToKitWindow(unsigned frame) const {
+    SDL_Window* window = cocos2d::CCEGLView::sharedOpenGLView().getSDLWindow();
+    const Uint32 windowId = window ? SDL_GetWindowID(window) : 0;
+    int width = 1, height = 1;
+    if (window)
+        SDL_GetWindowSize(window, &width, &height);
+    for (const Event& e : m_events) {
+        if (e.frame != frame)
+            continue;
+        SDL_Event event;
+        SDL_zero(event);
+        switch (e.kind) {
+        case Event::KeyDown:
+        case Event::KeyUp: {
+            Uint16 mod = KMOD_NONE;
+            if (e.modifiers & Qt::ControlModifier)
+                mod |= KMOD_LCTRL;
+            if (e.modifiers & Qt::ShiftModifier)
+                mod |= KMOD_LSHIFT;
+            if (e.modifiers & Qt::AltModifier)
+                mod |= KMOD_LALT;
+            event.type = Uint32(e.kind == Event::KeyDown ? SDL_KEYDOWN : SDL_KEYUP);
+            event.key.windowID = windowId;
+            event.key.state = e.kind == Event::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = SDL_GetKeyFromName(e.key.toUtf8().constData());
+            event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+            event.key.keysym.mod = mod;
+            SDL_SetModState(SDL_Keymod(e.kind == Event::KeyDown ? mod : Uint16(KMOD_NONE)));
+            break;
+        }
+        case Event::MouseDown:
+        case Event::MouseUp:
+            event.type = Uint32(e.kind == Event::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
+            event.button.windowID = windowId;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = e.kind == Event::MouseDown ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = int(e.x);
+            event.button.y = int(e.y);
+            break;
+        case Event::MouseMove:
+            event.type = SDL_MOUSEMOTION;
+            event.motion.windowID = windowId;
+            event.motion.state = SDL_BUTTON_LMASK;
+            event.motion.x = int(e.x);
+            event.motion.y = int(e.y);
+            break;
+        case Event::TouchDown:
+        case Event::TouchMove:
+        case Event::TouchUp:
+            event.type = e.kind == Event::TouchDown   ? SDL_FINGERDOWN
+                         : e.kind == Event::TouchMove ? SDL_FINGERMOTION
+                                                      : SDL_FINGERUP;
+            event.tfinger.touchId = 1;
+            event.tfinger.fingerId = e.touchId;
+            event.tfinger.x = float(e.x / width); // normalised, as touch devices report them
+            event.tfinger.y = float(e.y / height);
+            event.tfinger.pressure = e.kind == Event::TouchUp ? 0.f : 1.f;
+            event.tfinger.windowID = windowId;
+            break;
+        }
+        SDL_PushEvent(&event);
+    }
+}
+
+void InputScript::deliverToQuickWindow(unsigned frame, QQuickWindow* window) const {
+    if (!window)
+        return;
+    for (const Event& e : m_events) {
+        if (e.frame != frame)
+            continue;
+        const QPointF pos(e.x, e.y);
+        const QPointF global = pos + QPointF(window->position());
+        switch (e.kind) {
+        case Event::KeyDown:
+        case Event::KeyUp: {
+            QKeyEvent key(e.kind == Event::KeyDown ? QEvent::KeyPress : QEvent::KeyRelease,
+                          qtKeyForName(e.key), Qt::KeyboardModifiers(e.modifiers));
+            QCoreApplication::sendEvent(window, &key);
+            break;
+        }
+        case Event::MouseDown: {
+            QMouseEvent m(QEvent::MouseButtonPress, pos, pos, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &m);
+            break;
+        }
+        case Event::MouseMove: {
+            QMouseEvent m(QEvent::MouseMove, pos, pos, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &m);
+            break;
+        }
+        case Event::MouseUp: {
+            QMouseEvent m(QEvent::MouseButtonRelease, pos, pos, global, Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &m);
+            break;
+        }
+        case Event::TouchDown:
+        case Event::TouchMove:
+        case Event::TouchUp: {
+            const QEventPoint::State state = e.kind == Event::TouchDown   ? QEventPoint::State::Pressed
+                                             : e.kind == Event::TouchMove ? QEventPoint::State::Updated
+                                                                          : QEventPoint::State::Released;
+            const QEvent::Type type = e.kind == Event::TouchDown   ? QEvent::TouchBegin
+                                      : e.kind == Event::TouchMove ? QEvent::TouchUpdate
+                                                                   : QEvent::TouchEnd;
+            QEventPoint point(e.touchId, state, pos, global);
+            QTouchEvent touch(type, scriptTouchDevice(), Qt::NoModifier, {point});
+            QCoreApplication::sendEvent(window, &touch);
+            break;
+        }
+        }
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QQuickWindow;
+
+// Timed input for scripted runs of the launcher (`lumo run --input FILE`).
+//
+// Format: one event per line, "#" starts a comment, blank lines are ignored:
+//   FRAME key-down KEY        FRAME key-up KEY
+//   FRAME mouse-down X Y      FRAME mouse-move X Y      FRAME mouse-up X Y      FRAME click X Y
+//   FRAME touch-down ID X Y   FRAME touch-move ID X Y   FRAME touch-up ID X Y
+// FRAME is the index of the frame before which the event is delivered (0 is the first frame).
+// X and Y are window pixels from the top-left corner. KEY is a key name such as "Escape", "Left",
+// "Space", "Return", "A" or "2", optionally with modifiers: "Ctrl+2", "Shift+A". A click is a press at
+// FRAME and a release at FRAME + 1.
+//
+// With the cocos renderer the events enter the kit's window as native window-system events, so they
+// take the same path as a player's input; with the QML renderer they are sent to the Qt Quick window.
+class InputScript {
+public:
+    struct Event {
+        enum Kind { KeyDown, KeyUp, MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchUp };
+        unsigned frame = 0;
+        Kind kind = KeyDown;
+        QString key;       // key events: the name without modifiers
+        int modifiers = 0; // Qt::KeyboardModifiers
+        int touchId = 0;
+        double x = 0;
+        double y = 0;
+    };
+
+    // Reads the file; on a malformed line returns false with a message naming the line.
+    bool load(const QString& fileName, QString* errorMessage);
+    bool parse(const QString& text, QString* errorMessage);
+
+    const QList<Event>& events() const { return m_events; }
+
+    // Delivers the events of the given frame.
+    void deliverToKitWindow(unsigned frame) const;
+    void deliverToQuickWindow(unsigned frame, QQuickWindow* window) const;
+
+    // Qt key code of a key name, 0 when unknown.
+    static int qtKeyForName(const QString& name);
+
+private:
+    QList<Event> m_events;
+};

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "LumoRunOptions.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+class QApplication;
+class QQuickView;
+class Cocos2DWrapper;
+class LumoAppDelegate;
+class NativeUtils;
+class LumoTranslation;
+class System;
+class LumoFileUtils;
+class FixedStepAnimationDriver;
+class InputScript;
+
+// The one application object of a game built on the engine. It creates the Qt application (in its
+// argc/argv form), the QML view and the engine's global objects, registers the QML types, chooses the
+// renderer, loads the main QML file and runs the main loop. Main thread only.
+//
+// Ownership: System, NativeUtils, LumoFileUtils, LumoTranslation and the Cocos2DWrapper are children
+// of this object. The view is deleted with it when it made the view; the QApplication when it made it.
+class LumoApplication : public QObject {
+    Q_OBJECT
+public:
+    // Uses the caller's view; no QApplication is made.
+    LumoApplication(QQuickView* view, QObject* parent);
+    // Makes its own FpsQMLViewer. A QApplication must exist.
+    explicit LumoApplication(QObject* parent = nullptr);
+    // Makes the QApplication from argc/argv, then its own viewer.
+    LumoApplication(int& argc, char** argv, QObject* parent = nullptr);
+    ~LumoApplication() override;
+
+    // Resolves fileName (see PathResolver); an unresolvable name keeps the previous main file.
+    void setMainQmlFileName(const QString& fileName);
+    QString mainQmlFileName() const { return m_mainQmlFileName; }
+
+    // At least one renderer stays enabled: a request that would switch off the last one is refused.
+    void setQmlRendererEnabled(bool enabled);
+    void setCocosRendererEnabled(bool enabled);
+    bool qmlRendererEnabled() const { return m_qmlRendererEnabled; }
+    bool cocosRendererEnabled() const { return m_cocosRendererEnabled; }
+
+    void setLogOutputEnabled(bool enabled);
+
+    // Launcher settings; must be set before startApplication.
+    void setRunOptions(const LumoRunOptions& options);
+
+    QQuickView* view() const { return m_view; }
+    System* system() const { return m_system; }
+    Cocos2DWrapper* cocosWrapper() const { return m_cocosWrapper; }
+    NativeUtils* nativeUtils() const { return m_nativeUtils; }
+    LumoFileUtils* fileUtils() const { return m_fileUtils; }
+    bool appStarted() const { return m_appStarted; }
+
+    // The import folders in search order, as given to the QML engine.
+    QStringList importPaths() const { return m_importPaths; }
+
+    // Registers every native QML type of the "Lumo" and "Box2D" modules. Safe to call more than once.
+    static void registerTypes(bool qmlRendererEnabled);
+
+public slots:
+    int startApplication();
+    void loadQmlFile();
+    void updateWindowSize(QSize size);
+    bool reshape(QSize size);
+    void sceneResized(QSize size);
+    void quitApp();
+
+private:
+    void initialise();
+    void resizeCocosWindow(QSize size);
+    int runQmlRenderer();
+    void applyRunOptionsAfterLoad();
+    QObject* findGameWindowItem() const;
+    void writeScreenshot();
+
+    QString m_mainQmlFileName;
+    QQuickView* m_view = nullptr;
+    Cocos2DWrapper* m_cocosWrapper = nullptr;
+    LumoAppDelegate* m_appDelegate = nullptr;
+    NativeUtils* m_nativeUtils = nullptr;
+    LumoTranslation* m_translation = nullptr;
+    System* m_system = nullptr;
+    LumoFileUtils* m_fileUtils = nullptr;
+    bool m_cocosRendererEnabled = true;
+    bool m_qmlRendererEnabled = true;
+    QApplication* m_qtApplication = nullptr;
+    bool m_ownsView = false;
+    bool m_appStarted = false;
+    bool m_loadFailed = false; // the main QML file had errors: the run ends with exit code 1
+
+    QStringList m_importPaths;
+    LumoRunOptions m_runOptions;
+    FixedStepAnimationDriver* m_animationDriver = nullptr;
+    InputScript* m_inputScript = nullptr;
+};
