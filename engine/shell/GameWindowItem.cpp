@@ -1,5 +1,7 @@
 #include "GameWindowItem.h"
 
+#include <CCDirector.h>
+
 #include <QQmlContext>
 #include <QQmlEngine>
 
@@ -34,7 +36,13 @@ void GameWindowItem::setResizeable(bool resizeable) {
 }
 
 void GameWindowItem::setDisplayFPS(bool displayFPS) {
-    Q_UNUSED(displayFPS)
+    // Without a director, or before it has its window, there is no label to switch; asking for the
+    // shared director would create one.
+    if (!cocos2d::CCDirector::hasSharedDirector())
+        return;
+    cocos2d::CCDirector* director = cocos2d::CCDirector::sharedDirector();
+    if (director->getOpenGLView())
+        director->setDisplayFPS(displayFPS);
 }
 
 void GameWindowItem::componentComplete() {

@@ -8,11 +8,15 @@
 #include "GameWindowTypes.h"
 #include "ServiceTypes.h"
 
+#include <CCDirector.h>
+#include <CCEGLView.h>
+
 #include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +79,8 @@ private slots:
     void reshapeNotifiesChildren_data();
     void reshapeNotifiesChildren();
     void cocosRenderer();
+    void directorFpsLabel_data();
+    void directorFpsLabel();
     void qmlRendererFpsText_data();
     void qmlRendererFpsText();
     void portraitEmulation_data();
@@ -607,6 +613,42 @@ void tst_GameWindow::cocosRenderer() {
     emit wrapper.applicationResumed();
     QCOMPARE(resumed.count(), 1);
     m_roots.clear();
+}
+
+void tst_GameWindow::directorFpsLabel_data() {
+    QTest::addColumn<bool>("director");
+    QTest::addColumn<bool>("view");
+    QTest::addColumn<bool>("switched");
+    QTest::newRow("no director") << false << false << false;
+    QTest::newRow("director without window") << true << false << false;
+    QTest::newRow("director with window") << true << true << true;
+}
+
+void tst_GameWindow::directorFpsLabel() {
+    using namespace cocos2d;
+    QFETCH(bool, director);
+    QFETCH(bool, view);
+    QFETCH(bool, switched);
+    if (director)
+        CCDirector::sharedDirector();
+    if (view) {
+        QVERIFY(CCEGLView::sharedOpenGLView().Create("gamewindow test", 64, 64));
+        CCDirector::sharedDirector()->setOpenGLView(&CCEGLView::sharedOpenGLView());
+    }
+    const auto cleanupKit = qScopeGuard([] {
+        CCDirector::purgeSharedDirector();
+        CCEGLView::sharedOpenGLView().release();
+    });
+
+    QQuickItem* window = load("GameWindow { }");
+    QVERIFY(window);
+    window->setProperty("displayFpsEnabled", true);
+    QCOMPARE(CCDirector::hasSharedDirector(), director);
+    if (director)
+        QCOMPARE(CCDirector::sharedDirector()->isDisplayFPS(), switched);
+    window->setProperty("displayFpsEnabled", false);
+    if (director)
+        QVERIFY(!CCDirector::sharedDirector()->isDisplayFPS());
 }
 
 void tst_GameWindow::qmlRendererFpsText_data() {
