@@ -71,6 +71,8 @@ private slots:
     void staticEntitiesAndManagerDestroyedFirst();
     void creationByTypeNames_data();
     void creationByTypeNames();
+    void scriptComponentRunsItsHooks();
+    void entitySelectionBlinksAndRestores();
 
 private:
     QObject* loadScene(const QString& fileName);
@@ -632,6 +634,43 @@ void TestEntities::creationByTypeNames() {
     QCOMPARE(eval(scene.get(), body).toString(), expected);
     if (!expectedLog.isEmpty())
         QVERIFY2(logged(expectedLog), qPrintable(g_messages.join(QLatin1Char('\n'))));
+}
+
+void TestEntities::scriptComponentRunsItsHooks() {
+    std::unique_ptr<QObject> scene(loadScene(QStringLiteral("Helpers.qml")));
+    QVERIFY(scene);
+    QCOMPARE(eval(scene.get(), "counting.update(); counting.update(); passive.update(); missing.update();"
+                               "return [actor.initialized, actor.updates, counting.script().twice(4)].join()")
+                 .toString(),
+             QStringLiteral("11,2,8"));
+    QVERIFY(logged(QStringLiteral("including source file '")));
+    QVERIFY(logged(QStringLiteral("ERROR AT READING SOURCE FILE, NOT FOUND!")));
+}
+
+void TestEntities::entitySelectionBlinksAndRestores() {
+    std::unique_ptr<QObject> scene(loadScene(QStringLiteral("Helpers.qml")));
+    QVERIFY(scene);
+    QObject* selection = scene->property("selection").value<QObject*>();
+    QObject* highlighted = scene->property("highlighted").value<QObject*>();
+    QVERIFY(selection && highlighted);
+    auto* animation = selection->findChild<QObject*>(QStringLiteral("opacityAnimation"));
+    QVERIFY(animation);
+
+    selection->setProperty("state", QStringLiteral("selected"));
+    QCOMPARE(highlighted->property("opacity").toReal(), 1.0);
+    QVERIFY(animation->property("running").toBool());
+    // Each completed swing turns the animation round while the state lasts.
+    QMetaObject::invokeMethod(animation, "complete");
+    QCOMPARE(highlighted->property("opacity").toReal(), 0.5);
+    QCOMPARE(animation->property("to").toReal(), 1.0);
+    QVERIFY(animation->property("running").toBool());
+    QMetaObject::invokeMethod(animation, "complete");
+    QCOMPARE(highlighted->property("opacity").toReal(), 1.0);
+    QCOMPARE(animation->property("to").toReal(), 0.5);
+
+    selection->setProperty("state", QString());
+    QVERIFY(!animation->property("running").toBool());
+    QCOMPARE(highlighted->property("opacity").toReal(), 0.8);
 }
 
 QTEST_MAIN(TestEntities)

@@ -1,0 +1,1 @@
+function onInitialize() { scriptComponent.owningEntity.initialized += 10 }
