@@ -176,6 +176,12 @@ void TestEntities::ids_data() {
            "return m.createEntityFromComponent(roost)"
         << "roost_3"
         << "";
+    QTest::newRow("names of object members are plain ids")
+        << "m.createEntityFromComponentWithProperties(roost, {entityId: 'constructor'});"
+           "return [m.getEntityById('toString') === undefined, "
+           "m.getEntityById('constructor').entityType].join()"
+        << "true,roost"
+        << "";
     QTest::newRow("lookup by id and last added")
         << "var id = m.createEntityFromComponent(teddy); m.createEntityFromComponent(roost);"
            "return [m.getEntityById(id).variationType, m.getLastAddedEntity().entityId, "

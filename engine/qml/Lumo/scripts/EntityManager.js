@@ -2,20 +2,22 @@
 // EntityManager instance gets its own copy of the variables below. It reaches its manager through the
 // id "manager" of EntityManager.qml (entityContainer, poolingEnabled, dynamicCreationEntityList).
 
+// The maps have no prototype, so any text (also "constructor" or "toString") works as a key.
+
 // Registered (active) entities in registration order; its length numbers generated ids.
 var entities = []
 // entityId -> entity for every registered entity. Keys are deleted, never set to null.
-var entitiesMap = {}
+var entitiesMap = Object.create(null)
 // entityType -> array of pooled entities, oldest first.
-var pooledEntities = {}
+var pooledEntities = Object.create(null)
 // [{component, entityType}]: the entity type first produced by each component (compared with ==).
 var componentToEntityTypeArray = []
 // [{component, variationType}]: the non-empty variation type first produced by each component.
 var componentToVariationTypeArray = []
 // entityType -> {entityTypeComponent: c} or {variationTypeComponents: {variationType: c}}.
-var entityTypeAndVariationTypeToComponentMap = {}
+var entityTypeAndVariationTypeToComponentMap = Object.create(null)
 // component url text -> entityType, for components whose entities are pooled.
-var urlToEntityTypeMap = {}
+var urlToEntityTypeMap = Object.create(null)
 
 var idSeparator = "_"
 
@@ -268,7 +270,7 @@ function createPooledEntitiesFromComponent(component, amount) {
 
 function removeAllPooledEntities() {
     var pools = pooledEntities
-    pooledEntities = {}
+    pooledEntities = Object.create(null)
     for (var type in pools) {
         var pool = pools[type]
         for (var i = 0; i < pool.length; ++i) {
