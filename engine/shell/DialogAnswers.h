@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Scripted answers for the native dialogs, so that tests and the headless launcher can run games
+// that ask the player something. Answers are used first in, first out, one per dialog:
+//   "ok"          accept (a text input keeps its prefilled text)
+//   "cancel"      reject
+//   "ok=TEXT"     accept a text input with TEXT entered
+//   "cancel=TEXT" reject a text input after TEXT was entered
+// Answers come from push() or, once at first use, from the environment variable
+// LUMO_DIALOG_ANSWERS holding a JSON array of such strings, e.g. ["ok", "ok=Hen", "cancel"].
+// Once answers were scripted, a dialog without an answer left is answered "cancel", never shown.
+// GUI thread only.
+class DialogAnswers {
+public:
+    struct Answer {
+        bool accepted = false;
+        bool hasText = false;
+        QString text;
+    };
+
+    static void push(const QString& answer);
+    static void clear();
+    // true when answers are scripted (even if all were used).
+    static bool scripted();
+    // The next answer; "cancel" when none is left.
+    static Answer take();
+
+private:
+    static void loadEnvironment();
+};
