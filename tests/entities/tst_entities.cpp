@@ -426,6 +426,9 @@ void TestEntities::removalHonoursProtection_data() {
     QTest::newRow("protected by id") << "m.removeEntityById('protected_2')"
                                      << "roost=2/0 obstacle=1/0 coin=0/0 protected=1/0 restorable=0/0 "
                                         "UNDEFINED_ENTITY_TYPE=0/0";
+    QTest::newRow("entity removes itself")
+        << "m.getEntityById('roost_0').removeEntity()"
+        << "roost=1/1 obstacle=1/0 coin=0/0 protected=1/0 restorable=0/0 UNDEFINED_ENTITY_TYPE=0/0";
     QTest::newRow("last added") << "m.removeLastAddedEntity()"
                                 << "roost=2/0 obstacle=0/1 coin=0/0 protected=1/0 restorable=0/0 "
                                    "UNDEFINED_ENTITY_TYPE=0/0";
