@@ -1,0 +1,118 @@
+#include "Box2DPrismaticJoint.h"
+
+#include "Box2DUnits.h"
+
+#include <QtDebug>
+#include <box2d/b2_body.h>
+#include <box2d/b2_world.h>
+
+Box2DPrismaticJoint::Box2DPrismaticJoint(QObject* parent) : Box2DJoint(parent) {}
+
+b2PrismaticJoint* Box2DPrismaticJoint::joint() const {
+    return static_cast<b2PrismaticJoint*>(box2DJoint());
+}
+
+b2Joint* Box2DPrismaticJoint::createJoint(b2World* world, b2Body* a, b2Body* b) {
+    b2Vec2 axis = Box2DUnits::toBox2DAxes(m_axis);
+    axis.Normalize();
+    m_def.Initialize(a, b, worldAnchor(a, m_anchorA, m_anchorASet), axis);
+    m_def.collideConnected = collideConnected();
+    // Box2D requires lower <= upper; the pair is applied in order.
+    const float lower = b2Min(m_def.lowerTranslation, m_def.upperTranslation);
+    const float upper = b2Max(m_def.lowerTranslation, m_def.upperTranslation);
+    b2PrismaticJointDef def = m_def;
+    def.lowerTranslation = lower;
+    def.upperTranslation = upper;
+    return world->CreateJoint(&def);
+}
+
+void Box2DPrismaticJoint::applyLimits() {
+    if (joint())
+        joint()->SetLimits(b2Min(m_def.lowerTranslation, m_def.upperTranslation),
+                           b2Max(m_def.lowerTranslation, m_def.upperTranslation));
+}
+
+float Box2DPrismaticJoint::lowerTranslation() const {
+    return float(Box2DUnits::toPixels(m_def.lowerTranslation));
+}
+
+void Box2DPrismaticJoint::setLowerTranslation(float pixels) {
+    const float meters = Box2DUnits::toMeters(double(pixels));
+    if (m_def.lowerTranslation == meters)
+        return;
+    m_def.lowerTranslation = meters;
+    applyLimits();
+    emit lowerTranslationChanged();
+}
+
+float Box2DPrismaticJoint::upperTranslation() const {
+    return float(Box2DUnits::toPixels(m_def.upperTranslation));
+}
+
+void Box2DPrismaticJoint::setUpperTranslation(float pixels) {
+    const float meters = Box2DUnits::toMeters(double(pixels));
+    if (m_def.upperTranslation == meters)
+        return;
+    m_def.upperTranslation = meters;
+    applyLimits();
+    emit upperTranslationChanged();
+}
+
+void Box2DPrismaticJoint::setMaxMotorForce(float force) {
+    if (m_def.maxMotorForce == force)
+        return;
+    m_def.maxMotorForce = force;
+    if (joint())
+        joint()->SetMaxMotorForce(force);
+    emit maxMotorForceChanged();
+}
+
+void Box2DPrismaticJoint::setMotorSpeed(float speed) {
+    if (m_def.motorSpeed == speed)
+        return;
+    m_def.motorSpeed = speed;
+    if (joint())
+        joint()->SetMotorSpeed(speed);
+    emit motorSpeedChanged();
+}
+
+void Box2DPrismaticJoint::setEnableLimit(bool enable) {
+    if (m_def.enableLimit == enable)
+        return;
+    m_def.enableLimit = enable;
+    if (joint())
+        joint()->EnableLimit(enable);
+    emit enableLimitChanged();
+}
+
+void Box2DPrismaticJoint::setEnableMotor(bool enable) {
+    if (m_def.enableMotor == enable)
+        return;
+    m_def.enableMotor = enable;
+    if (joint())
+        joint()->EnableMotor(enable);
+    emit enableMotorChanged();
+}
+
+void Box2DPrismaticJoint::setAxis(const QPointF& direction) {
+    if (m_axis == direction)
+        return;
+    if (direction.isNull()) {
+        qWarning("Box2DPrismaticJoint: WARNING: the axis must not be (0, 0); the change is ignored");
+        return;
+    }
+    m_axis = direction;
+    emit axisChanged();
+}
+
+QPointF Box2DPrismaticJoint::localAnchorA() const {
+    return anchorRead(m_anchorA, m_anchorASet, m_def.localAnchorA);
+}
+
+void Box2DPrismaticJoint::setLocalAnchorA(const QPointF& pixels) {
+    if (m_anchorASet && m_anchorA == pixels)
+        return;
+    m_anchorA = pixels;
+    m_anchorASet = true;
+    emit localAnchorAChanged();
+}

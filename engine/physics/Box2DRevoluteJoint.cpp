@@ -1,0 +1,97 @@
+#include "Box2DRevoluteJoint.h"
+
+#include "Box2DUnits.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_world.h>
+
+Box2DRevoluteJoint::Box2DRevoluteJoint(QObject* parent) : Box2DJoint(parent) {}
+
+b2RevoluteJoint* Box2DRevoluteJoint::joint() const {
+    return static_cast<b2RevoluteJoint*>(box2DJoint());
+}
+
+float Box2DRevoluteJoint::box2DLower() const {
+    return b2Min(Box2DUnits::toRadians(m_upperDegrees), Box2DUnits::toRadians(m_lowerDegrees));
+}
+
+float Box2DRevoluteJoint::box2DUpper() const {
+    return b2Max(Box2DUnits::toRadians(m_upperDegrees), Box2DUnits::toRadians(m_lowerDegrees));
+}
+
+b2Joint* Box2DRevoluteJoint::createJoint(b2World* world, b2Body* a, b2Body* b) {
+    m_def.Initialize(a, b, worldAnchor(a, m_anchorA, m_anchorASet));
+    m_def.collideConnected = collideConnected();
+    m_def.lowerAngle = box2DLower();
+    m_def.upperAngle = box2DUpper();
+    return world->CreateJoint(&m_def);
+}
+
+void Box2DRevoluteJoint::applyLimits() {
+    if (joint())
+        joint()->SetLimits(box2DLower(), box2DUpper());
+}
+
+void Box2DRevoluteJoint::setLowerAngle(float degrees) {
+    if (m_lowerDegrees == degrees)
+        return;
+    m_lowerDegrees = degrees;
+    applyLimits();
+    emit lowerAngleChanged();
+}
+
+void Box2DRevoluteJoint::setUpperAngle(float degrees) {
+    if (m_upperDegrees == degrees)
+        return;
+    m_upperDegrees = degrees;
+    applyLimits();
+    emit upperAngleChanged();
+}
+
+void Box2DRevoluteJoint::setMaxMotorTorque(float torque) {
+    if (m_def.maxMotorTorque == torque)
+        return;
+    m_def.maxMotorTorque = torque;
+    if (joint())
+        joint()->SetMaxMotorTorque(torque);
+    emit maxMotorTorqueChanged();
+}
+
+void Box2DRevoluteJoint::setMotorSpeed(float radiansPerSecond) {
+    if (m_def.motorSpeed == radiansPerSecond)
+        return;
+    m_def.motorSpeed = radiansPerSecond;
+    if (joint())
+        joint()->SetMotorSpeed(radiansPerSecond);
+    emit motorSpeedChanged();
+}
+
+void Box2DRevoluteJoint::setEnableLimit(bool enable) {
+    if (m_def.enableLimit == enable)
+        return;
+    m_def.enableLimit = enable;
+    if (joint())
+        joint()->EnableLimit(enable);
+    emit enableLimitChanged();
+}
+
+void Box2DRevoluteJoint::setEnableMotor(bool enable) {
+    if (m_def.enableMotor == enable)
+        return;
+    m_def.enableMotor = enable;
+    if (joint())
+        joint()->EnableMotor(enable);
+    emit enableMotorChanged();
+}
+
+QPointF Box2DRevoluteJoint::localAnchorA() const {
+    return anchorRead(m_anchorA, m_anchorASet, m_def.localAnchorA);
+}
+
+void Box2DRevoluteJoint::setLocalAnchorA(const QPointF& pixels) {
+    if (m_anchorASet && m_anchorA == pixels)
+        return;
+    m_anchorA = pixels;
+    m_anchorASet = true;
+    emit localAnchorAChanged();
+}
