@@ -189,7 +189,13 @@ bool LumoFileUtils::copyFile(const QString& source, const QString& destination) 
     const QString text = readFile(source);
     if (!text.isEmpty())
         return writeFile(destination, text);
-    return writeFile(destination, getFileData(source));
+    const QByteArray bytes = getFileData(source);
+    if (bytes.isEmpty()) {
+        // Writing nothing would empty an existing destination.
+        qWarning().noquote() << "LumoFileUtils: WARNING: copyFile() found nothing to copy at" << source;
+        return false;
+    }
+    return writeFile(destination, bytes);
 }
 
 bool LumoFileUtils::removeDir(const QString& dirName) {
