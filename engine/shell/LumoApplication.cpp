@@ -1,0 +1,431 @@
+#include "LumoApplication.h"
+
+#include "Cocos2DWrapper.h"
+#include "EngineScene.h"
+#include "FixedStepAnimationDriver.h"
+#include "FpsQMLViewer.h"
+#include "InputScript.h"
+#include "LumoAppDelegate.h"
+#include "LumoFileUtils.h"
+#include "LumoTranslation.h"
+#include "LumoTypeRegistry.h"
+#include "NativeUtils.h"
+#include "PathResolver.h"
+#include "System.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QImage>
+#include <QQmlContext>
+#include <QQmlDebuggingEnabler>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QThread>
+#include <QtDebug>
+
+#include <clocale>
+#include <cocos2d.h>
+#include <cstdio>
+
+using namespace cocos2d;
+
+LumoApplication::LumoApplication(QQuickView* view, QObject* parent) : QObject(parent), m_view(view) {
+    m_system = new System(this);
+    initialise();
+}
+
+LumoApplication::LumoApplication(QObject* parent) : QObject(parent) {
+    m_system = new System(this);
+    m_view = new FpsQMLViewer();
+    m_ownsView = true;
+    initialise();
+}
+
+LumoApplication::LumoApplication(int& argc, char** argv, QObject* parent) : QObject(parent) {
+    m_qtApplication = new QApplication(argc, argv);
+    m_system = new System(this);
+    m_view = new FpsQMLViewer();
+    m_ownsView = true;
+    initialise();
+}
+
+LumoApplication::~LumoApplication() {
+    // The QML tree goes first, while the bridge and its managers can still release their nodes; then
+    // the bridge, then the kit application (which ends the audio engine).
+    if (m_ownsView)
+        delete m_view;
+    m_view = nullptr;
+    delete m_cocosWrapper;
+    m_cocosWrapper = nullptr;
+    delete m_appDelegate;
+    m_appDelegate = nullptr;
+    delete m_inputScript;
+    delete m_animationDriver;
+    delete m_translation;
+    m_translation = nullptr;
+    delete m_nativeUtils;
+    m_nativeUtils = nullptr;
+    delete m_fileUtils;
+    m_fileUtils = nullptr;
+    delete m_system;
+    m_system = nullptr;
+    delete m_qtApplication;
+}
+
+void LumoApplication::initialise() {
+    // QML debugging opens an unauthenticated service into the running game: development builds only.
+    if (m_system->debugBuild() || !m_system->publishBuild()) {
+        QQmlDebuggingEnabler::enableDebugging(false);
+    }
+    QCoreApplication::setApplicationName(m_system->getConfigValue(QStringLiteral("title")).toString());
+    QCoreApplication::setOrganizationDomain(
+        m_system->getConfigValue(QStringLiteral("identifier")).toString());
+    QCoreApplication::setApplicationVersion(
+        m_system->getConfigValue(QStringLiteral("versionname")).toString());
+
+    // Qt 6 is UTF-8 throughout, so there are no codecs to choose.
+    QFont font;
+    font.setPixelSize(14);
+    const QString fontFile = PathResolver::resolve(QStringLiteral("qml/Lumo/fonts/pts-regular.ttf"));
+    const int fontId = fontFile.isEmpty() ? -1 : QFontDatabase::addApplicationFont(fontFile);
+    if (fontId >= 0) {
+        const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
+        if (!families.isEmpty())
+            font.setFamily(families.first());
+    }
+    QGuiApplication::setFont(font);
+
+    // Qt Quick views have no sceneResized signal: the window's size signals stand in for it.
+    connect(m_view, &QWindow::widthChanged, this, [this] { sceneResized(m_view->size()); });
+    connect(m_view, &QWindow::heightChanged, this, [this] { sceneResized(m_view->size()); });
+    connect(m_view->engine(), &QQmlEngine::quit, this, &LumoApplication::quitApp);
+
+    QQmlContext* root = m_view->rootContext();
+    m_nativeUtils = new NativeUtils(m_view, this);
+    root->setContextProperty(QStringLiteral("nativeUtils"), m_nativeUtils);
+    m_fileUtils = new LumoFileUtils(this);
+    root->setContextProperty(QStringLiteral("fileUtils"), m_fileUtils);
+    qmlRegisterUncreatableType<LumoFileUtils>(
+        "Lumo", 1, 0, "FileUtils",
+        QStringLiteral(
+            "Creation of FileUtils is not allowed, this is set by the system and only exists once in "
+            "the application."));
+    root->setContextProperty(QStringLiteral("LumoApplication"), this);
+
+    if (auto* viewer = qobject_cast<QmlApplicationViewer*>(m_view)) {
+        switch (m_system->screenOrientation()) {
+        case System::ScreenOrientationPortrait:
+            viewer->setOrientation(QmlApplicationViewer::ScreenOrientationLockPortrait);
+            break;
+        case System::ScreenOrientationLandscape:
+            viewer->setOrientation(QmlApplicationViewer::ScreenOrientationLockLandscape);
+            break;
+        default:
+            viewer->setOrientation(QmlApplicationViewer::ScreenOrientationAuto);
+            break;
+        }
+    }
+
+    setCocosRendererEnabled(true);
+    setQmlRendererEnabled(true);
+    m_mainQmlFileName = PathResolver::resolve(QStringLiteral("qml/main.qml"));
+    std::setlocale(LC_NUMERIC, "C");
+
+    // The engine's own module is searched first, so that no folder on disk can replace it; then the
+    // game's folders beside the executable.
+    m_importPaths.clear();
+    m_importPaths << QStringLiteral(":/qml");
+    for (const char* folder : {"qml", "plugins/windows", "plugins/generic"}) {
+        const QString resolved = PathResolver::resolve(QLatin1String(folder));
+        if (!resolved.isEmpty() && !m_importPaths.contains(resolved))
+            m_importPaths << resolved;
+    }
+    // addImportPath prepends: add from the last to the first so the engine searches in list order.
+    for (auto it = m_importPaths.crbegin(); it != m_importPaths.crend(); ++it)
+        m_view->engine()->addImportPath(*it == QLatin1String(":/qml") ? QStringLiteral("qrc:/qml") : *it);
+}
+
+void LumoApplication::setMainQmlFileName(const QString& fileName) {
+    const QString resolved = PathResolver::resolve(fileName);
+    if (resolved.isEmpty()) {
+        qWarning().noquote() << "ERROR: the mainQmlFile could not be found! qmlFileName:"
+                             << QStringLiteral("\"%1\"").arg(fileName);
+        return;
+    }
+    m_mainQmlFileName = resolved;
+}
+
+void LumoApplication::setQmlRendererEnabled(bool enabled) {
+    if (!enabled && !m_cocosRendererEnabled) {
+        qWarning(
+            "LumoApplication: WARNING: disabling the QML renderer is not possible, because cocos renderer is "
+            "also disabled and thus no renderer would be active; enable cocos renderer first before "
+            "disabling QML renderer");
+        return;
+    }
+    m_qmlRendererEnabled = enabled;
+}
+
+void LumoApplication::setCocosRendererEnabled(bool enabled) {
+    if (!enabled && !m_qmlRendererEnabled) {
+        qWarning(
+            "LumoApplication: WARNING: disabling the cocosRenderer is not possible, because QML renderer is "
+            "also disabled and thus no renderer would be active; enable QML renderer first before disabling "
+            "cocos renderer");
+        return;
+    }
+    m_cocosRendererEnabled = enabled;
+    m_system->setCocosRenderer(enabled);
+}
+
+void LumoApplication::setLogOutputEnabled(bool enabled) {
+    m_system->setLogOutputEnabled(enabled);
+}
+
+void LumoApplication::setRunOptions(const LumoRunOptions& options) {
+    m_runOptions = options;
+    if (!options.inputFile.isEmpty()) {
+        m_inputScript = new InputScript();
+        QString error;
+        if (!m_inputScript->load(options.inputFile, &error)) {
+            qWarning().noquote() << "ERROR: LumoApplication:" << error;
+            delete m_inputScript;
+            m_inputScript = nullptr;
+        }
+    }
+    if (options.fixedDt > 0 && !m_animationDriver) {
+        m_animationDriver = new FixedStepAnimationDriver();
+        m_animationDriver->install();
+    }
+}
+
+void LumoApplication::registerTypes(bool qmlRendererEnabled) {
+    LumoTypeRegistry::registerAll(qmlRendererEnabled);
+}
+
+int LumoApplication::startApplication() {
+    m_view->rootContext()->setContextProperty(QStringLiteral("system"), m_system);
+    registerTypes(m_qmlRendererEnabled);
+
+    if (m_cocosRendererEnabled) {
+        m_appDelegate = new LumoAppDelegate(m_system);
+        m_cocosWrapper = new Cocos2DWrapper(m_view, this);
+        m_appDelegate->setCocosWrapper(m_cocosWrapper);
+        m_nativeUtils->setCocosWrapper(m_cocosWrapper);
+
+        m_translation = new LumoTranslation(m_view->engine(), this);
+        if (m_translation) {
+            m_view->rootContext()->setContextProperty(QStringLiteral("translation"), m_translation);
+            qmlRegisterUncreatableType<LumoTranslation>(
+                "Lumo", 1, 0, "LumoTranslation",
+                QStringLiteral(
+                    "Creation of LumoTranslation is not allowed, this is set by the system and only "
+                    "exists once in the application."));
+        } else {
+            qWarning("LumoApplication: WARNING: Lumo Translation was not created successfully!");
+        }
+        m_view->rootContext()->setContextProperty(QStringLiteral("cocosWrapper"), m_cocosWrapper);
+        connect(m_cocosWrapper, &Cocos2DWrapper::applicationDidFinishLaunchingSignal, this,
+                &LumoApplication::loadQmlFile);
+
+        CCApplication& app = CCApplication::sharedApplication();
+        app.setFrameLimit(m_runOptions.frames);
+        app.setFixedDeltaTime(m_runOptions.fixedDt);
+        const unsigned lastFrame = m_runOptions.frames ? m_runOptions.frames - 1 : 0;
+        app.setFrameObserver(
+            [this](unsigned frame) {
+                if (m_inputScript)
+                    m_inputScript->deliverToKitWindow(frame);
+            },
+            [this, lastFrame](unsigned frame) {
+                if (m_runOptions.frames && frame == lastFrame)
+                    writeScreenshot();
+            });
+        if (m_animationDriver && m_cocosWrapper->rootLayer())
+            m_cocosWrapper->rootLayer()->setAnimationDriver(m_animationDriver);
+        const int exitCode = app.run();
+        return m_loadFailed ? 1 : exitCode;
+    }
+    if (m_qmlRendererEnabled) {
+        loadQmlFile();
+        return m_loadFailed ? 1 : runQmlRenderer();
+    }
+    return 0;
+}
+
+int LumoApplication::runQmlRenderer() {
+    if (!m_runOptions.frames && !m_inputScript && m_runOptions.screenshotFile.isEmpty())
+        return QApplication::exec();
+    // A scripted run: step a fixed number of frames, delivering the timed input before each one.
+    const unsigned frames = m_runOptions.frames ? m_runOptions.frames : 1;
+    for (unsigned frame = 0; frame < frames && m_appStarted; ++frame) {
+        if (m_inputScript)
+            m_inputScript->deliverToQuickWindow(frame, m_view);
+        if (m_animationDriver)
+            m_animationDriver->advance(m_runOptions.fixedDt);
+        else
+            QThread::msleep(16);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    writeScreenshot();
+    return 0;
+}
+
+QObject* LumoApplication::findGameWindowItem() const {
+    QQuickItem* root = m_view ? m_view->rootObject() : nullptr;
+    if (!root)
+        return nullptr;
+    if (root->inherits("GameWindowItem"))
+        return root;
+    const QList<QQuickItem*> all = root->findChildren<QQuickItem*>();
+    for (QQuickItem* item : all) {
+        if (item->inherits("GameWindowItem"))
+            return item;
+    }
+    return nullptr;
+}
+
+void LumoApplication::loadQmlFile() {
+    if (m_mainQmlFileName.isEmpty())
+        qWarning(
+            "ERROR: LumoApplication: no QML file found - either create a 'qml/main.qml' file as starting "
+            "point or call your entry QML file with setMainQmlFileName()");
+    QQmlContext* root = m_view->rootContext();
+    root->setContextProperty(QStringLiteral("contentScaleFactorValid"), false);
+    if (m_mainQmlFileName.startsWith(QLatin1String(":/")) ||
+        m_mainQmlFileName.startsWith(QLatin1String("qrc:/")))
+        m_view->engine()->setBaseUrl(QUrl(QStringLiteral("qrc:/")));
+    m_view->setSource(QmlApplicationViewer::urlForFile(m_mainQmlFileName));
+    if (m_view->status() == QQuickView::Error) {
+        // The reason the game cannot start is printed even when log output is switched off.
+        // Qt reports them itself while log output is on.
+        for (const QQmlError& error : m_system->logOutputEnabled() ? QList<QQmlError>() : m_view->errors())
+            std::fprintf(stderr, "%s\n", error.toString().toLocal8Bit().constData());
+        std::fprintf(stderr, "ERROR: LumoApplication: the main QML file %s could not be loaded\n",
+                     m_mainQmlFileName.toLocal8Bit().constData());
+        if (m_cocosRendererEnabled)
+            CCDirector::sharedDirector()->end();
+        QCoreApplication::exit(1);
+        m_loadFailed = true;
+        return;
+    }
+    if (m_qmlRendererEnabled)
+        m_view->show();
+
+    QObject* gameWindow = findGameWindowItem();
+    if (!gameWindow)
+        qWarning("WARNING: LumoApplication: no GameWindow item found, so could not set the rootGameWindow "
+                 "contextProperty as well!");
+
+    if (m_cocosRendererEnabled && m_cocosWrapper) {
+        resizeCocosWindow(m_view->size());
+        m_cocosWrapper->reanchor();
+    }
+    root->setContextProperty(QStringLiteral("contentScaleFactorValid"), true);
+    if (gameWindow) {
+        const QList<QObject*> objects = gameWindow->findChildren<QObject*>();
+        for (QObject* object : objects) {
+            if (object->inherits("ContentScaleFactorObject"))
+                QMetaObject::invokeMethod(object, "contentScaleFactorBecameValid");
+        }
+    }
+    if (m_cocosRendererEnabled && m_cocosWrapper) {
+        m_cocosWrapper->setInitialised(true);
+        if (gameWindow)
+            CCDirector::sharedDirector()->setDisplayFPS(gameWindow->property("displayFpsEnabled").toBool());
+        m_cocosWrapper->createCocosTreeFromQmlTree(m_view->rootObject());
+    }
+    if (m_cocosWrapper)
+        m_cocosWrapper->setAppStarted(true);
+    m_appStarted = true;
+    applyRunOptionsAfterLoad();
+}
+
+void LumoApplication::applyRunOptionsAfterLoad() {
+    if (!m_runOptions.windowSize.isValid())
+        return;
+    if (m_cocosRendererEnabled)
+        updateWindowSize(m_runOptions.windowSize); // the window's resize event reshapes the game window
+    else
+        reshape(m_runOptions.windowSize);
+}
+
+void LumoApplication::resizeCocosWindow(QSize size) {
+    CCEGLView::sharedOpenGLView().resize(size.width(), size.height());
+    CCDirector::sharedDirector()->reshapeProjection(CCSizeMake(float(size.width()), float(size.height())));
+}
+
+void LumoApplication::updateWindowSize(QSize size) {
+    if (m_cocosRendererEnabled && m_cocosWrapper) {
+        const CCSize current = CCDirector::sharedDirector()->getWinSize();
+        if (qRound(current.width) != size.width() || qRound(current.height) != size.height()) {
+            resizeCocosWindow(size);
+            m_cocosWrapper->reanchor();
+        }
+    }
+    if (m_qmlRendererEnabled)
+        m_view->resize(size);
+}
+
+bool LumoApplication::reshape(QSize size) {
+    if (!m_appStarted)
+        return false;
+    if (m_qmlRendererEnabled)
+        m_view->resize(size);
+    if (QObject* gameWindow = findGameWindowItem()) {
+        gameWindow->setProperty("width", size.width());
+        gameWindow->setProperty("height", size.height());
+    }
+    if (m_cocosRendererEnabled && m_cocosWrapper)
+        m_cocosWrapper->reanchor();
+    return true;
+}
+
+void LumoApplication::sceneResized(QSize size) {
+    if (!m_appStarted || !m_cocosRendererEnabled || !m_cocosWrapper)
+        return;
+    const CCSize current = CCDirector::sharedDirector()->getWinSize();
+    if (qRound(current.width) != size.width() || qRound(current.height) != size.height()) {
+        resizeCocosWindow(size);
+        m_cocosWrapper->reanchor();
+    }
+}
+
+void LumoApplication::quitApp() {
+    m_appStarted = false;
+    if (m_cocosWrapper)
+        m_cocosWrapper->setAppStarted(false);
+    if (m_cocosRendererEnabled)
+        CCDirector::sharedDirector()->end();
+}
+
+void LumoApplication::writeScreenshot() {
+    const QString file = m_runOptions.screenshotFile;
+    if (file.isEmpty())
+        return;
+    QImage image;
+    if (m_cocosRendererEnabled) {
+        CCDirector* director = CCDirector::sharedDirector();
+        const CCSize size = director->getWinSizeInPixels();
+        const int w = int(size.width), h = int(size.height);
+        CCRenderTexture* target = CCRenderTexture::renderTextureWithWidthAndHeight(w, h);
+        if (target && director->getRunningScene()) {
+            target->begin();
+            director->getRunningScene()->visit();
+            target->end(true);
+            unsigned char* pixels = target->getBuffer(nullptr, 0, 0, w, h);
+            if (pixels) {
+                image = QImage(pixels, w, h, QImage::Format_RGBA8888).copy();
+                delete[] pixels;
+            }
+        }
+    } else {
+        image = m_view->grabWindow();
+    }
+    if (image.isNull() || !image.save(file, "PNG"))
+        qWarning().noquote() << "ERROR: LumoApplication: could not write the screenshot" << file;
+}

@@ -1,0 +1,36 @@
+import QtQuick 2.15
+import Lumo 1.0
+
+GameWindow {
+    width: 320
+    height: 240
+
+    Scene {
+        width: 160
+        height: 120
+
+        Rectangle {
+            anchors.fill: parent
+            color: "#203040"
+        }
+        Rectangle {
+            id: marker
+            x: 10
+            y: 10
+            width: 20
+            height: 20
+            color: "#ff0000"
+        }
+        Text {
+            anchors.centerIn: parent
+            text: "HELLO"
+            color: "white"
+            font.pixelSize: 24
+            font.bold: true
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: marker.color = "#00ff00"
+        }
+    }
+}

@@ -1,0 +1,129 @@
+// End-to-end: small games run through the `lumo` launcher, headless, and their screenshots are read.
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+};
+
+Run runLumo(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(LUMO_EXECUTABLE), arguments);
+    Run run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        run.output = QStringLiteral("timed out");
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.output = QString::fromUtf8(process.readAll());
+    return run;
+}
+
+QString game(const char* name) {
+    return QStringLiteral(E2E_GAMES_DIR "/%1/main.qml").arg(QLatin1String(name));
+}
+
+// Number of pixels in the rectangle whose colour is within tolerance of the given one.
+int countPixels(const QImage& image, const QRect& area, QColor colour, int tolerance = 40) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) <= tolerance && qAbs(c.green() - colour.green()) <= tolerance &&
+                qAbs(c.blue() - colour.blue()) <= tolerance)
+                ++n;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+class TestLauncher : public QObject {
+    Q_OBJECT
+private slots:
+    void helpDocumentsEveryOption();
+    void badInputEndsWithAMessage_data();
+    void badInputEndsWithAMessage();
+    void screenshotShowsTheScene_data();
+    void screenshotShowsTheScene();
+};
+
+void TestLauncher::helpDocumentsEveryOption() {
+    const Run run = runLumo({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    for (const char* option :
+         {"--renderer", "--headless", "--frames", "--dt", "--screenshot", "--size", "--input"})
+        QVERIFY2(run.output.contains(QLatin1String(option)), option);
+}
+
+void TestLauncher::badInputEndsWithAMessage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing main file")
+        << QStringList{"run", "--headless", "/nonexistent/main.qml"} << 1 << "does not exist";
+    QTest::newRow("qml error, qml renderer")
+        << QStringList{"run", "--headless", "--renderer", "qml", "--frames", "2", game("broken")} << 1
+        << "notAProperty";
+    QTest::newRow("qml error, cocos renderer")
+        << QStringList{"run", "--headless", "--renderer", "cocos", "--frames", "2", game("broken")} << 1
+        << "notAProperty";
+    QTest::newRow("unknown option") << QStringList{"run", "--fast", game("title")} << 2 << "unknown option";
+    QTest::newRow("bad size") << QStringList{"run", "--size", "big", game("title")} << 2 << "--size";
+}
+
+void TestLauncher::badInputEndsWithAMessage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const Run run = runLumo(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.output.contains(message), qPrintable(run.output));
+}
+
+void TestLauncher::screenshotShowsTheScene_data() {
+    QTest::addColumn<QString>("renderer");
+    QTest::addColumn<bool>("click");
+    QTest::newRow("qml") << "qml" << false;
+    QTest::newRow("qml, clicked") << "qml" << true;
+}
+
+void TestLauncher::screenshotShowsTheScene() {
+    QFETCH(QString, renderer);
+    QFETCH(bool, click);
+    QTemporaryDir dir;
+    const QString shot = dir.filePath(QStringLiteral("shot.png"));
+    QStringList arguments{"run", "--headless", "--renderer", renderer,       "--frames",
+                          "30",  "--dt",       "0.0166667",  "--screenshot", shot};
+    if (click)
+        arguments << QStringLiteral("--input") << QStringLiteral(E2E_GAMES_DIR "/title/click.input");
+    arguments << game("title");
+    const Run run = runLumo(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+
+    QImage image(shot);
+    QVERIFY2(!image.isNull(), qPrintable(run.output));
+    QCOMPARE(image.size(), QSize(320, 240));
+    const QString saved = QStringLiteral(LUMO_BINARY_DIR "/tests/e2e/launcher-%1%2.png")
+                              .arg(renderer, click ? QStringLiteral("-clicked") : QString());
+    image.save(saved);
+
+    // The scene (160 x 120) is letterboxed into 320 x 240 at scale 2: its background fills the window,
+    // the 20 x 20 marker at (10, 10) covers (20, 20)-(60, 60), the text sits in the middle.
+    QVERIFY(countPixels(image, QRect(250, 200, 20, 20), QColor("#203040"), 8) == 400);
+    const QColor marker = click ? QColor("#00ff00") : QColor("#ff0000");
+    QCOMPARE(countPixels(image, QRect(24, 24, 32, 32), marker, 8), 32 * 32);
+    QVERIFY2(countPixels(image, QRect(100, 90, 120, 60), Qt::white, 60) > 200, qPrintable(saved));
+}
+
+QTEST_GUILESS_MAIN(TestLauncher)
+#include "tst_launcher.moc"
