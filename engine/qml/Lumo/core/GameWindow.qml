@@ -35,6 +35,9 @@ GameWindowItem {
     property alias utils: utils
     // State shared by every CachedXMLHttpRequest.
     property alias globalProperties: globalProperties
+    // True on a platform that cannot rotate the window when the game is configured for portrait; set
+    // once at completion.
+    property bool __portraitEmulated: false
 
     // Re-emitted from the render bridge when the window is minimised and restored.
     signal applicationPaused()
@@ -161,8 +164,7 @@ GameWindowItem {
         }
     }
 
-    // Portrait emulation where the platform cannot rotate the window: turned on once at completion.
-    property bool __portraitEmulated: false
+    // Portrait emulation where the platform cannot rotate the window.
     transform: [
         Rotation { angle: gameWindow.__portraitEmulated ? 270 : 0 },
         Translate { y: gameWindow.__portraitEmulated ? gameWindow.width : 0 }
