@@ -43,9 +43,8 @@ bool NativeUtils::canShowDialog(const QString& title) const {
 
 void NativeUtils::displayMessageBox(const QString& title, const QString& description, int buttons) {
     const bool withCancel = (buttons & 2) != 0;
-    bool accepted = false;
+    bool accepted = !withCancel; // a box without Cancel can only be accepted
     if (DialogAnswers::scripted()) {
-        // A message box without Cancel can only be accepted.
         accepted = DialogAnswers::take().accepted || !withCancel;
     } else if (canShowDialog(title)) {
         QMessageBox box;
