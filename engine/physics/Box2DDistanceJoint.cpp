@@ -56,6 +56,7 @@ void Box2DDistanceJoint::setLength(float pixels) {
     if (joint()) {
         joint()->SetLength(m_def.length);
         applySpring();
+        wakeBodies();
     }
     emit lengthChanged();
 }

@@ -154,3 +154,10 @@ b2Vec2 Box2DJoint::worldAnchor(const b2Body* body, const QPointF& offset, bool o
 QPointF Box2DJoint::anchorRead(const QPointF& offset, bool offsetSet, const b2Vec2& defAnchor) {
     return offsetSet ? offset : Box2DUnits::toPixels(defAnchor);
 }
+
+void Box2DJoint::wakeBodies() {
+    if (!m_joint)
+        return;
+    m_joint->GetBodyA()->SetAwake(true);
+    m_joint->GetBodyB()->SetAwake(true);
+}

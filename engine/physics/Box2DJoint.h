@@ -71,6 +71,8 @@ protected:
     // Pixel offset read back: the value written, else the definition's local anchor in pixels.
     static QPointF anchorRead(const QPointF& offset, bool offsetSet, const b2Vec2& defAnchor);
     bool isCreated() const { return m_joint != nullptr; }
+    // Wakes both bodies, so that a changed limit acts on bodies at rest.
+    void wakeBodies();
 
 private slots:
     void tryCreate();

@@ -49,6 +49,7 @@ void Box2DRopeJoint::setMaxLength(float pixels) {
             "WARNING: Box2DRopeJoint: changing maxLength during the simulation is not supported, because "
             "otherwise the joint would react spongy");
         joint()->SetMaxLength(meters);
+        wakeBodies();
     }
     emit maxLengthChanged();
 }
