@@ -68,10 +68,12 @@ QtObject {
 
     // The JSON text of key (undefined when nothing is stored, null when the database failed).
     function getData(key) {
-        initialize()
+        if (!isInitialized)
+            initialize()
         return _backend.getData(key)
     }
 
+    // The write path runs for every setValue: no work beyond the JSON text and one native call.
     function setData(key, value) {
         var text
         try {
@@ -84,9 +86,11 @@ QtObject {
                           "requestType": "setValue"})
             return undefined
         }
-        initialize()
+        if (!isInitialized)
+            initialize()
         if (_backend.setData(key, text)) {
-            log("Storage: setValue for key", key)
+            if (logOutputStorageEnabled)
+                log("Storage: setValue for key", key)
             return 1
         }
         console.debug("ERROR: Storage: call of Storage.setData() was not successful for key", key)
