@@ -91,7 +91,7 @@ void TestLumoApplication::loadingMakesTheScaleValidOnce() {
     LumoApplication app(&view, nullptr);
     app.setCocosRendererEnabled(false);
     app.setMainQmlFileName(QStringLiteral("game.qml"));
-    view.rootContext()->setContextProperty(QStringLiteral("system"), app.system());
+    view.rootContext()->setContextProperty(QStringLiteral("system"), static_cast<QObject*>(app.system()));
     LumoApplication::registerTypes(true);
 
     QVERIFY(!app.reshape(QSize(10, 10))); // nothing loaded yet
