@@ -3,6 +3,7 @@
 
 #include "LumoApplication.h"
 #include "PathResolver.h"
+#include "System.h"
 
 #include <QFile>
 #include <QQmlContext>
