@@ -22,7 +22,8 @@ GameWindow {
     id: window
     width: 300
     height: 200
-    property bool validWhileCreated: contentScaleFactorValid
+    property bool validWhileCreated: true
+    Component.onCompleted: validWhileCreated = contentScaleFactorValid
     property int becameValidCount: 0
     property alias chooser: chooser
     ContentScaleFactorObject {
@@ -60,6 +61,7 @@ void TestLumoApplication::initTestCase() {
 void TestLumoApplication::oneRendererStaysEnabled() {
     QQuickView view;
     LumoApplication app(&view, nullptr);
+    app.setLogOutputEnabled(true);
     QVERIFY(app.cocosRendererEnabled() && app.qmlRendererEnabled());
 
     app.setQmlRendererEnabled(false);
@@ -78,6 +80,7 @@ void TestLumoApplication::oneRendererStaysEnabled() {
 void TestLumoApplication::unresolvableMainFileKeepsThePreviousOne() {
     QQuickView view;
     LumoApplication app(&view, nullptr);
+    app.setLogOutputEnabled(true);
     app.setMainQmlFileName(QStringLiteral("game.qml"));
     const QString resolved = m_dir.filePath(QStringLiteral("game.qml"));
     QCOMPARE(app.mainQmlFileName(), resolved);
