@@ -146,7 +146,18 @@ void Box2DBody::createBody() {
     }
     for (Box2DFixture* fixture : std::as_const(m_fixtures))
         fixture->createFixtureInBody(this);
+    ensureDynamicMass();
     emit bodyCreated();
+}
+
+void Box2DBody::ensureDynamicMass() {
+    if (!m_body || m_body->GetType() != b2_dynamicBody || m_body->GetMass() > 0)
+        return;
+    b2MassData mass;
+    mass.mass = 1.0f;
+    mass.center = m_body->GetLocalCenter();
+    mass.I = 0.0f;
+    m_body->SetMassData(&mass);
 }
 
 void Box2DBody::syncAfterStep() {
@@ -296,8 +307,10 @@ void Box2DBody::setBodyType(BodyType type) {
     if (m_bodyType == type || !canChangeBody("bodyType"))
         return;
     m_bodyType = type;
-    if (m_body)
+    if (m_body) {
         m_body->SetType(b2BodyType(type));
+        ensureDynamicMass();
+    }
     emit bodyTypeChanged();
 }
 
@@ -323,8 +336,10 @@ void Box2DBody::setFixedRotation(bool fixed) {
     if (m_fixedRotation == fixed || !canChangeBody("fixedRotation"))
         return;
     m_fixedRotation = fixed;
-    if (m_body)
+    if (m_body) {
         m_body->SetFixedRotation(fixed);
+        ensureDynamicMass();
+    }
     emit fixedRotationChanged();
 }
 

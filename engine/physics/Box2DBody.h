@@ -98,6 +98,10 @@ public:
     Box2DWorld* world() const { return m_world; }
     const QVector<Box2DFixture*>& fixtureList() const { return m_fixtures; }
     void fixtureDestroyed(Box2DFixture* fixture);
+    // Box2D gives a dynamic body without density no mass, and gravity then has no hold on it; such a
+    // body gets a mass of 1 kg (no rotational inertia), as dynamic bodies always had. Called whenever
+    // Box2D recomputed the mass.
+    void ensureDynamicMass();
 
 signals:
     void linearDampingChanged();

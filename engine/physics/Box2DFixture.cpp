@@ -22,8 +22,10 @@ Box2DFixture::~Box2DFixture() {
     Box2DWorld* world = m_body->world();
     if (m_fixture) {
         m_fixture->GetUserData().pointer = 0;
-        if (world && !world->isLocked())
+        if (world && !world->isLocked()) {
             m_body->box2DBody()->DestroyFixture(m_fixture);
+            m_body->ensureDynamicMass();
+        }
         // During a step the Box2D fixture stays with its body, silent, until the body goes.
     }
     if (world)
@@ -73,6 +75,7 @@ bool Box2DFixture::rebuildFixture() {
     m_fixture = b2body->CreateFixture(&m_def);
     m_def.shape = nullptr;
     b2body->ResetMassData();
+    m_body->ensureDynamicMass();
     return true;
 }
 
@@ -94,6 +97,7 @@ void Box2DFixture::setDensity(float density) {
     if (m_fixture) {
         m_fixture->SetDensity(density);
         m_fixture->GetBody()->ResetMassData();
+        m_body->ensureDynamicMass();
     }
     emit densityChanged();
 }
