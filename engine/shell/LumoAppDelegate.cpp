@@ -26,8 +26,10 @@ bool LumoAppDelegate::initInstance() {
     if (title.isEmpty())
         title = QStringLiteral("Lumo");
     CCEGLView& view = CCEGLView::sharedOpenGLView();
-    if (!view.Create(title.toUtf8().constData(), 960, 640))
+    if (!view.Create(title.toUtf8().constData(), 960, 640)) {
+        qWarning("LumoAppDelegate: ERROR: the game window could not be created");
         return false;
+    }
     view.setListener(m_wrapper);
     return true;
 }
@@ -49,6 +51,7 @@ bool LumoAppDelegate::applicationDidFinishLaunching() {
     if (m_wrapper)
         emit m_wrapper->applicationDidFinishLaunchingSignal();
     m_active = true;
+    m_launched = true;
     return true;
 }
 

@@ -25,9 +25,12 @@ public:
     void applicationWillEnterForeground() override;
 
     bool isActive() const { return m_active; }
+    // Whether both launch callbacks succeeded (the window exists and the QML file was handed over).
+    bool launched() const { return m_launched; }
 
 private:
     Cocos2DWrapper* m_wrapper = nullptr;
     System* m_system;
     bool m_active = false;
+    bool m_launched = false;
 };

@@ -44,7 +44,31 @@ LumoApplication::LumoApplication(QObject* parent) : QObject(parent) {
     initialise();
 }
 
+namespace {
+
+// True when a desktop platform would have nothing to open its windows on. Qt aborts the process in
+// that case, so the application checks first and ends with a clear message instead.
+bool noDisplayAvailable() {
+#if defined(Q_OS_LINUX)
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return false;
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
 LumoApplication::LumoApplication(int& argc, char** argv, QObject* parent) : QObject(parent) {
+    if (noDisplayAvailable()) {
+        std::fprintf(stderr,
+                     "LumoApplication: ERROR: no display found (neither DISPLAY nor WAYLAND_DISPLAY is "
+                     "set). Start the game in a desktop session, or try it headless with "
+                     "'lumo run --headless MAIN.qml'.\n");
+        m_noDisplay = true;
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // lets Qt start so that the program can end in order
+    }
     m_qtApplication = new QApplication(argc, argv);
     m_system = new System(this);
     m_view = new FpsQMLViewer();
@@ -207,6 +231,8 @@ void LumoApplication::registerTypes(bool qmlRendererEnabled) {
 }
 
 int LumoApplication::startApplication() {
+    if (m_noDisplay)
+        return 1;
     m_view->rootContext()->setContextProperty(QStringLiteral("system"), m_system);
     registerTypes(m_qmlRendererEnabled);
 
@@ -247,6 +273,10 @@ int LumoApplication::startApplication() {
         if (m_animationDriver && m_cocosWrapper->rootLayer())
             m_cocosWrapper->rootLayer()->setAnimationDriver(m_animationDriver);
         const int exitCode = app.run();
+        if (!m_appDelegate->launched()) {
+            std::fprintf(stderr, "LumoApplication: ERROR: the game window could not be created\n");
+            return 1;
+        }
         return m_loadFailed ? 1 : exitCode;
     }
     if (m_qmlRendererEnabled) {

@@ -92,6 +92,7 @@ private:
     QApplication* m_qtApplication = nullptr;
     bool m_ownsView = false;
     bool m_appStarted = false;
+    bool m_noDisplay = false;  // no display to open windows on: startApplication ends at once
     bool m_loadFailed = false; // the main QML file had errors: the run ends with exit code 1
 
     QStringList m_importPaths;
