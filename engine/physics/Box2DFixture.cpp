@@ -3,6 +3,7 @@
 #include "Box2DBody.h"
 #include "Box2DWorld.h"
 
+#include <QMetaMethod>
 #include <QtDebug>
 #include <box2d/b2_body.h>
 #include <cmath>
@@ -31,6 +32,16 @@ Box2DFixture::~Box2DFixture() {
     if (world)
         world->forgetFixture(this);
     m_body->fixtureDestroyed(this);
+}
+
+bool Box2DFixture::hearsPostSolve() const {
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&Box2DFixture::postSolve);
+    return isSignalConnected(signal);
+}
+
+bool Box2DFixture::hearsContactChanged() const {
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&Box2DFixture::contactChanged);
+    return isSignalConnected(signal);
 }
 
 void Box2DFixture::detachFromBody() {

@@ -74,6 +74,10 @@ public:
     // The body item goes away: forget it and the fixture.
     void detachFromBody();
     b2Fixture* box2DFixture() const { return m_fixture; }
+    // Whether anything listens to the per-step signals; the world skips the work for those that
+    // nobody hears (post-solve and contactChanged arrive for every touching pair in every step).
+    bool hearsPostSolve() const;
+    bool hearsContactChanged() const;
     Box2DBody* body() const { return m_body; }
 
 signals:

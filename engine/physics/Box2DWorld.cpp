@@ -209,7 +209,7 @@ void Box2DWorld::reportTouchingContacts() {
             continue;
         auto* a = reinterpret_cast<Box2DFixture*>(contact->GetFixtureA()->GetUserData().pointer);
         auto* b = reinterpret_cast<Box2DFixture*>(contact->GetFixtureB()->GetUserData().pointer);
-        if (a && b)
+        if (a && b && (a->hearsContactChanged() || b->hearsContactChanged()))
             m_touching.emplace_back(a, b);
     }
     for (size_t i = 0; i < m_touching.size(); ++i) {

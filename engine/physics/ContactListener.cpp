@@ -42,7 +42,10 @@ void ContactListener::EndContact(b2Contact* contact) {
 }
 
 void ContactListener::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
-    push(ContactEvent::PostSolve, contact);
+    Box2DFixture* a = fixtureOf(contact->GetFixtureA());
+    Box2DFixture* b = fixtureOf(contact->GetFixtureB());
+    if (a && b && (a->hearsPostSolve() || b->hearsPostSolve()))
+        push(ContactEvent::PostSolve, contact);
 }
 
 void ContactListener::PreSolve(b2Contact* contact, const b2Manifold*) {
