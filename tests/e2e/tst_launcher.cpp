@@ -12,8 +12,16 @@ struct Run {
     QString output;
 };
 
-Run runLumo(const QStringList& arguments) {
+Run runLumo(const QStringList& arguments, const QString& home = QString()) {
     QProcess process;
+    if (!home.isEmpty()) {
+        // A home of its own, so that stored data of the run starts empty and stays in the test.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        process.setProcessEnvironment(env);
+    }
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral(LUMO_EXECUTABLE), arguments);
     Run run;
@@ -55,6 +63,7 @@ private slots:
     void badInputEndsWithAMessage();
     void screenshotShowsTheScene_data();
     void screenshotShowsTheScene();
+    void storedValuesSurviveTheNextRun();
 };
 
 void TestLauncher::helpDocumentsEveryOption() {
@@ -123,6 +132,20 @@ void TestLauncher::screenshotShowsTheScene() {
     const QColor marker = click ? QColor("#00ff00") : QColor("#ff0000");
     QCOMPARE(countPixels(image, QRect(24, 24, 32, 32), marker, 8), 32 * 32);
     QVERIFY2(countPixels(image, QRect(100, 90, 120, 60), Qt::white, 60) > 200, qPrintable(saved));
+}
+
+void TestLauncher::storedValuesSurviveTheNextRun() {
+    QTemporaryDir home;
+    const QStringList first{"run", "--headless", "--renderer", "qml", "--dt", "0.0166667", game("storage")};
+    const QStringList second{"run",  "--headless", "--renderer",   "cocos",
+                             "--dt", "0.0166667",  game("storage")};
+    const Run a = runLumo(first, home.path());
+    QVERIFY2(a.exitCode == 0, qPrintable(a.output));
+    QVERIFY2(a.output.contains(QLatin1String("STORED best=0 sound=true level=undefined")),
+             qPrintable(a.output));
+    const Run b = runLumo(second, home.path());
+    QVERIFY2(b.exitCode == 0, qPrintable(b.output));
+    QVERIFY2(b.output.contains(QLatin1String("STORED best=42 sound=false level=1")), qPrintable(b.output));
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)
