@@ -1,15 +1,174 @@
 #include "AbstractCCNodeManager.h"
 
 #include "Cocos2DWrapper.h"
+#include "ItemGeometry.h"
+
+#include <QQuickItem>
+#include <QtDebug>
 
 #include <cocos2d.h>
+
+using namespace cocos2d;
 
 AbstractCCNodeManager::AbstractCCNodeManager(Cocos2DWrapper* wrapper)
     : QObject(wrapper), m_wrapper(wrapper) {}
 
 AbstractCCNodeManager::~AbstractCCNodeManager() {
     // Release the references this manager still holds; the nodes' parents keep their own.
-    for (cocos2d::CCNode* node : std::as_const(m_nodes))
+    for (CCNode* node : std::as_const(m_nodes))
         node->release();
     m_nodes.clear();
+}
+
+double AbstractCCNodeManager::effectiveOpacity(const QQuickItem* item) {
+    double opacity = 1;
+    for (const QQuickItem* i = item; i; i = i->parentItem())
+        opacity *= i->opacity();
+    return opacity;
+}
+
+QQuickItem* AbstractCCNodeManager::senderItem() const {
+    return qobject_cast<QQuickItem*>(sender());
+}
+
+bool AbstractCCNodeManager::attachToParent(CCNode* child, CCNode* parentNode, int z, const char* who) {
+    CCNode* parent = parentNode ? parentNode : m_sceneRoot;
+    if (!parent) {
+        qWarning("ERROR: %s: m_cocosScene was not initialized before, programmer error!", who);
+        return false;
+    }
+    parent->addChild(child, z);
+    return true;
+}
+
+CCNode* AbstractCCNodeManager::createBaseNode(QQuickItem* item, CCNode* parentNode) {
+    auto* node = new CCNode();
+    node->init();
+    if (!attachToParent(node, parentNode, int(item->z()), "AbstractCCNodeManager")) {
+        node->release();
+        return nullptr;
+    }
+    bool ok = false;
+    const double vertexZ = item->property("vertexZ").toDouble(&ok);
+    if (ok && vertexZ != 0) {
+        node->setVertexZ(float(vertexZ));
+        if (vertexZ > 50)
+            qWarning()
+                << "WARNING: AbstractCCNodeManager: setting the vertexZ property to a too high value can "
+                   "lead to undesired effects, like position changes!!! thus choose vertexZ between -20 to "
+                   "+20! used vertexZ:"
+                << vertexZ << "for item:" << item;
+    }
+    if (item->metaObject()->indexOfProperty("ignoreParentRotation") >= 0)
+        QMetaObject::invokeMethod(item, "nodeIsInitializedUdateIgnoreParentRotation",
+                                  Q_ARG(cocos2d::CCNode*, node));
+    return node;
+}
+
+void AbstractCCNodeManager::applyInitialGeometry(QQuickItem* item, CCNode* node) {
+    node->setPosition(ItemGeometry::nodePosition(item));
+    node->setRotation(float(ItemGeometry::rotation(item)));
+    const QPointF scale = ItemGeometry::scale(item);
+    node->setScaleX(float(scale.x()));
+    node->setScaleY(float(scale.y()));
+    node->setIsVisible(item->isVisible());
+}
+
+void AbstractCCNodeManager::connectCommon(QQuickItem* item) {
+    if (!ItemGeometry::reportsOwnGeometry(item)) {
+        connect(item, &QQuickItem::xChanged, this, &AbstractCCNodeManager::itemPositionChanged);
+        connect(item, &QQuickItem::yChanged, this, &AbstractCCNodeManager::itemPositionChanged);
+        connect(item, &QQuickItem::rotationChanged, this, &AbstractCCNodeManager::itemRotationChanged);
+        connect(item, &QQuickItem::widthChanged, this, &AbstractCCNodeManager::itemSizeChanged);
+        connect(item, &QQuickItem::heightChanged, this, &AbstractCCNodeManager::itemSizeChanged);
+    }
+    connect(item, &QObject::destroyed, this, &AbstractCCNodeManager::itemDestroyed);
+    connect(item, &QQuickItem::childrenChanged, this, &AbstractCCNodeManager::itemChildrenChanged);
+    connect(item, &QQuickItem::scaleChanged, this, &AbstractCCNodeManager::itemScaleChanged);
+    connect(item, &QQuickItem::visibleChanged, this, &AbstractCCNodeManager::itemVisibleChanged);
+    connect(item, &QQuickItem::zChanged, this, &AbstractCCNodeManager::itemZChanged);
+}
+
+void AbstractCCNodeManager::connectOpacityChain(QQuickItem* item, const char* slot) {
+    connect(item, SIGNAL(opacityChanged()), this, slot);
+    for (QQuickItem* ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem())
+        connect(ancestor, &QQuickItem::opacityChanged, item, &QQuickItem::opacityChanged);
+}
+
+void AbstractCCNodeManager::hideOrShowForOpacity(QQuickItem* item, CCNode* base, double opacity) {
+    if (opacity <= 0.01)
+        base->setIsVisible(false);
+    else if (item->isVisible() && !base->getIsVisible())
+        base->setIsVisible(true);
+}
+
+void AbstractCCNodeManager::itemPositionChanged() {
+    if (QQuickItem* item = senderItem())
+        m_wrapper->updateItemPosition(item);
+}
+
+void AbstractCCNodeManager::itemRotationChanged() {
+    QQuickItem* item = senderItem();
+    if (!item)
+        return;
+    if (!m_nodes.contains(item)) {
+        qWarning() << "the item sending the signal does not exist in the nodes list:" << item;
+        return;
+    }
+    m_wrapper->updateItemRotation(item, ItemGeometry::rotation(item));
+}
+
+void AbstractCCNodeManager::itemScaleChanged() {
+    itemSizeChanged();
+}
+
+void AbstractCCNodeManager::itemSizeChanged() {
+    QQuickItem* item = senderItem();
+    CCNode* node = m_nodes.value(item, nullptr);
+    if (!node)
+        return;
+    const QPointF scale = ItemGeometry::scale(item);
+    node->setScaleX(float(scale.x()));
+    node->setScaleY(float(scale.y()));
+    m_wrapper->updateItemPosition(item);
+}
+
+void AbstractCCNodeManager::itemVisibleChanged() {
+    QQuickItem* item = senderItem();
+    if (CCNode* node = m_nodes.value(item, nullptr))
+        node->setIsVisible(item->isVisible());
+}
+
+void AbstractCCNodeManager::itemZChanged() {
+    QQuickItem* item = senderItem();
+    CCNode* node = m_nodes.value(item, nullptr);
+    if (!node) {
+        qWarning()
+            << "WARNING: AbstractCCNodeManager: changing the z value not possible - no node exists for "
+               "this item with z yet:"
+            << item;
+        return;
+    }
+    if (!node->getParent()) {
+        qWarning() << "AbstractCCNodeManager: z cannot be changed, because it has no parent! for this item"
+                   << item;
+        return;
+    }
+    node->getParent()->reorderChild(node, int(item->z()));
+}
+
+void AbstractCCNodeManager::itemDestroyed(QObject* object) {
+    CCNode* node = m_nodes.take(object);
+    if (node) {
+        if (node->getParent()) {
+            node->removeFromParentAndCleanup(true);
+        } else if (m_wrapper->parentStillMirrored(object)) {
+            // The parent item lives on, yet this node hangs nowhere: something removed it behind our back.
+            qWarning("ERROR: AbstractCCNodeManager: the node to remove does not have a parent! that should "
+                     "never happen, because it means the root object wanted to be deleted!");
+        }
+        // A node whose parent went first (cascading destruction) is released all the same.
+        node->release();
+    }
+    m_wrapper->itemDestroyed(object);
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QQuickItem>
 
 class QQuickItem;
 class Cocos2DWrapper;
@@ -10,10 +11,12 @@ class CCNode;
 }
 
 // Mirrors one family of QML items into kit nodes and keeps those nodes up to date. Owned by the
-// Cocos2DWrapper, which asks its managers in a fixed order which one takes an item.
+// Cocos2DWrapper (QObject parent), which asks its managers in a fixed order which one takes an item.
 //
-// Each manager holds one reference on every node it made (its node map) and releases it when the item
-// is destroyed.
+// Every manager builds a plain base node per item (the item's transform: position in points with y
+// up, rotation in degrees clockwise, scale factors) and hangs what it draws below it. It holds one
+// reference on every base node it made (its node map) and drops it when the item is destroyed, after
+// taking the node out of the tree. Slots find the node of the sending item in that map.
 class AbstractCCNodeManager : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +26,7 @@ public:
     // Whether this manager takes item.
     virtual bool handles(QObject* item) const = 0;
     // Builds the node(s) for item under parentNode (or under the scene root when parentNode is null),
-    // connects the item's signals and records the node. Returns the node, or null on failure.
+    // connects the item's signals and records the node. Returns the base node, or null on failure.
     virtual cocos2d::CCNode* createNode(QQuickItem* item, cocos2d::CCNode* parentNode) = 0;
     // False stops the tree walk at items of this manager (they draw their own children).
     virtual bool mirrorsChildren() const { return true; }
@@ -34,9 +37,58 @@ public:
     Cocos2DWrapper* wrapper() const { return m_wrapper; }
 
     cocos2d::CCNode* nodeForItem(QObject* item) const { return m_nodes.value(item, nullptr); }
+    int nodeCount() const { return int(m_nodes.size()); }
+
+    // The item's opacity times the opacities of all its ancestor items (0..1).
+    static double effectiveOpacity(const QQuickItem* item);
+
+public slots:
+    virtual void itemPositionChanged();
+    void itemRotationChanged();
+    void itemScaleChanged();
+    // Default: scale of the base node at once (item scale times Scale transforms), then the position
+    // is collected for the next tick (a new size moves the mapped origin).
+    virtual void itemSizeChanged();
+    virtual void itemVisibleChanged();
+    virtual void itemZChanged();
+    // Takes the item's node out of the tree, drops the manager's reference and the map entry, and
+    // tells the wrapper. object is already partly destroyed: only its address is used.
+    virtual void itemDestroyed(QObject* object);
+    void itemChildrenChanged() {}
+    void itemComponentCompleted() {}
 
 protected:
+    // Common node creation: a plain node (the manager keeps the creation reference) added to
+    // parentNode or the scene root with the item's z, vertex z, ignoreParentRotation hook.
+    // Null (and a log line) without a scene root.
+    cocos2d::CCNode* createBaseNode(QQuickItem* item, cocos2d::CCNode* parentNode);
+    // Adds child to parentNode, or to the scene root without one; false without a scene root.
+    bool attachToParent(cocos2d::CCNode* child, cocos2d::CCNode* parentNode, int z, const char* who);
+    // Position, rotation, scale and visibility of item onto node (the coordinate rules).
+    static void applyInitialGeometry(QQuickItem* item, cocos2d::CCNode* node);
+    // xChanged ... zChanged, destroyed, visibleChanged to this manager's slots.
+    void connectCommon(QQuickItem* item);
+    // The item's and every ancestor's opacityChanged reach slot (the ancestors through the item's
+    // own signal).
+    void connectOpacityChain(QQuickItem* item, const char* slot);
+    void record(QQuickItem* item, cocos2d::CCNode* node) { m_nodes.insert(item, node); }
+    // Opacity rule: drawn child opacity = effective opacity * 255; the base node hides at 0.01 or less
+    // and shows again when the item is visible. setOpacity receives the 0..255 value.
+    template <typename SetOpacity>
+    void applyOpacityRule(QQuickItem* item, cocos2d::CCNode* base, SetOpacity setOpacity);
+    QQuickItem* senderItem() const;
+
     Cocos2DWrapper* m_wrapper;
     cocos2d::CCNode* m_sceneRoot = nullptr;
     QHash<QObject*, cocos2d::CCNode*> m_nodes;
+
+private:
+    void hideOrShowForOpacity(QQuickItem* item, cocos2d::CCNode* base, double opacity);
 };
+
+template <typename SetOpacity>
+void AbstractCCNodeManager::applyOpacityRule(QQuickItem* item, cocos2d::CCNode* base, SetOpacity setOpacity) {
+    const double opacity = effectiveOpacity(item);
+    setOpacity(static_cast<unsigned char>(int(opacity * 255) & 0xff));
+    hideOrShowForOpacity(item, base, opacity);
+}

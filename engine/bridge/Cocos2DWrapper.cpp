@@ -1,6 +1,13 @@
 #include "Cocos2DWrapper.h"
 
 #include "AbstractCCNodeManager.h"
+#include "CCAnimatedSpriteManager.h"
+#include "CCFlickableManager.h"
+#include "CCNodeManager.h"
+#include "CCParticleManager.h"
+#include "CCRectangleManager.h"
+#include "CCSpriteManager.h"
+#include "CCTextManager.h"
 #include "EngineScene.h"
 #include "ItemGeometry.h"
 #include "LumoScheduler.h"
@@ -11,16 +18,38 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QStyleHints>
+#include <QTouchEvent>
+
+#include <algorithm>
 
 #include <cocos2d.h>
 
 using namespace cocos2d;
 
 Cocos2DWrapper::Cocos2DWrapper(QQuickView* view, QObject* parent) : QObject(parent), m_view(view) {
+    // The order in which the managers are asked whether they take an item.
+    m_managers.push_back(new CCFlickableManager(this));
+    m_animatedSpriteManager = new CCAnimatedSpriteManager(this);
+    m_managers.push_back(m_animatedSpriteManager);
+    m_managers.push_back(new CCSpriteManager(this));
+    m_managers.push_back(new CCRectangleManager(this));
+    m_managers.push_back(new CCTextManager(this));
+    m_managers.push_back(new CCParticleManager(this));
+    m_managers.push_back(new CCNodeManager(this));
+
+    // The hidden window gets its input only from this bridge, which emulates the mouse for the primary
+    // touch itself; Qt Quick must not make a second press out of the same touch.
+    QCoreApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents, false);
+    m_touchDevice =
+        new QPointingDevice(QStringLiteral("Lumo bridge touch screen"), 0x4c75,
+                            QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
+                            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 16, 0,
+                            QString(), QPointingDeviceUniqueId(), this);
     m_scheduler = new LumoScheduler(this);
     QQmlContext* root = m_view ? m_view->rootContext() : nullptr;
     if (root) {
@@ -40,6 +69,23 @@ Cocos2DWrapper::~Cocos2DWrapper() {
         CCEGLView::sharedOpenGLView().setListener(nullptr);
     if (m_rootLayer)
         m_rootLayer->setBridge(nullptr, nullptr);
+    // Items that outlive the wrapper must not call back into it: drop the managers' connections.
+    for (AbstractCCNodeManager* manager : m_managers)
+        delete manager;
+    m_managers.clear();
+    m_animatedSpriteManager = nullptr;
+}
+
+bool Cocos2DWrapper::parentStillMirrored(QObject* object) const {
+    return object && object->parent() && m_nodes.contains(object->parent());
+}
+
+void Cocos2DWrapper::setClock(std::function<qint64()> clockOrNull) {
+    m_clock = std::move(clockOrNull);
+}
+
+qint64 Cocos2DWrapper::now() const {
+    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
 void Cocos2DWrapper::adoptRootLayer(EngineScene* layer) {
@@ -57,12 +103,12 @@ void Cocos2DWrapper::reanchor() {
     const CCSize size = CCDirector::sharedDirector()->getWinSize();
     m_rootLayer->setPosition(ccp(0, size.height));
     if (m_animatedSpriteManager)
-        QMetaObject::invokeMethod(m_animatedSpriteManager, "updateSpriteBatchNodePositionsForWindowSize");
+        m_animatedSpriteManager->updateSpriteBatchNodePositionsForWindowSize();
 }
 
 void Cocos2DWrapper::dropEmptyBatchNodes() {
     if (m_animatedSpriteManager)
-        QMetaObject::invokeMethod(m_animatedSpriteManager, "removeEmptyBatchNodes");
+        m_animatedSpriteManager->removeEmptyBatchNodes();
 }
 
 // ---- tree mirroring -------------------------------------------------------------------------
@@ -111,7 +157,7 @@ void Cocos2DWrapper::createCocosTreeFromQmlTree(QObject* object) {
 
 void Cocos2DWrapper::itemDestroyed(QObject* object) {
     m_nodes.remove(object);
-    m_pending.remove(static_cast<QQuickItem*>(object));
+    m_pending.remove(object);
 }
 
 CCNode* Cocos2DWrapper::getNodeFromObject(QQuickItem* item) const {
@@ -185,8 +231,8 @@ void Cocos2DWrapper::updateItemPositionAndRotationImmediately(QQuickItem* item) 
     }
     node->setRotation(float(item->rotation()));
     node->setPosition(ItemGeometry::nodePosition(item));
-    // Transforms are computed from the node's current values on demand, so world-space conversions
-    // are current from here on.
+    // The kit computes transforms from the nodes' current values on demand, so world-space
+    // conversions of this node and its descendants are current from here on.
 }
 
 // ---- frame ----------------------------------------------------------------------------------
@@ -226,6 +272,7 @@ void Cocos2DWrapper::applyPendingGeometry() {
         }
         if (entry.mark & (PositionPending | RotationPending)) {
             entry.node->setPosition(ItemGeometry::nodePosition(entry.item));
+            ++m_positionUpdates;
             if (entry.mark & RotationPending)
                 entry.node->setRotation(float(entry.rotation));
             entry.mark = NothingPending;
@@ -234,7 +281,7 @@ void Cocos2DWrapper::applyPendingGeometry() {
             m_finishedPending.push_back(it.key());
         }
     }
-    for (QQuickItem* item : m_finishedPending)
+    for (QObject* item : m_finishedPending)
         m_pending.remove(item);
 }
 
@@ -288,8 +335,28 @@ void Cocos2DWrapper::keypadMenuClicked() {
 }
 
 // ---- touches --------------------------------------------------------------------------------
-// The touch that goes down while none is down is the primary touch; it drives an emulated left mouse
-// button (press or double-click, move, release) so that MouseArea works unchanged.
+// Every kit touch goes to the hidden window as a QTouchEvent when an item that accepts touch events
+// lies under one of the touches (MultiPointTouchArea and the engine's multi-touch items). The touch
+// that goes down while none is down is the primary touch; it drives an emulated left mouse button
+// (press, or press plus double-click, move, release) so that MouseArea works unchanged. Qt Quick's
+// own mouse synthesis from touches is switched off, so every click reaches a MouseArea once.
+
+namespace {
+
+bool touchAcceptingItemAt(QQuickItem* item, const QPointF& scenePosition) {
+    if (!item->isVisible() || !item->isEnabled())
+        return false;
+    if (item->acceptTouchEvents() && item->contains(item->mapFromScene(scenePosition)))
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (touchAcceptingItemAt(child, scenePosition))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void Cocos2DWrapper::sendTouches(int phase, CCSet* touches) {
     QQuickWindow* window = inputWindow();
@@ -297,24 +364,24 @@ void Cocos2DWrapper::sendTouches(int phase, CCSet* touches) {
         return;
     bool primaryTookPart = false;
     QPointF primaryPosition;
+    // Update the list of touches that are down; remember which ones this event carries.
+    std::vector<int> changed;
     for (CCObject* object : *touches) {
         auto* touch = static_cast<CCTouch*>(object);
         const CCPoint location = touch->locationInView();
         const QPointF position(location.x, location.y);
         const int id = touch->id();
+        changed.push_back(id);
         if (phase == QEvent::TouchBegin) {
             if (m_touches.empty())
                 m_primaryTouchId = id;
             m_touches.push_back({id, position, position});
         } else {
-            for (auto it = m_touches.begin(); it != m_touches.end(); ++it) {
-                if (it->id != id)
+            for (ActiveTouch& active : m_touches) {
+                if (active.id != id)
                     continue;
-                it->lastPosition = it->position;
-                it->position = position;
-                if (phase == QEvent::TouchEnd)
-                    m_touches.erase(it);
-                break;
+                active.lastPosition = active.position;
+                active.position = position;
             }
         }
         if (id == m_primaryTouchId) {
@@ -322,37 +389,69 @@ void Cocos2DWrapper::sendTouches(int phase, CCSet* touches) {
             primaryPosition = position;
         }
     }
-    if (!primaryTookPart)
-        return;
 
-    const QPointF local(qRound(primaryPosition.x()), qRound(primaryPosition.y()));
+    m_touchPoints.clear();
+    bool anyTouchTarget = false;
+    for (const ActiveTouch& active : m_touches) {
+        const bool inEvent = std::find(changed.begin(), changed.end(), active.id) != changed.end();
+        QEventPoint::State state = QEventPoint::Stationary;
+        if (inEvent)
+            state = phase == QEvent::TouchBegin    ? QEventPoint::Pressed
+                    : phase == QEvent::TouchUpdate ? QEventPoint::Updated
+                                                   : QEventPoint::Released;
+        m_touchPoints.append(
+            QEventPoint(active.id, state, active.position, active.position + QPointF(window->position())));
+        if (window->contentItem() && touchAcceptingItemAt(window->contentItem(), active.position))
+            anyTouchTarget = true;
+    }
+    if (phase == QEvent::TouchEnd) {
+        m_touches.erase(std::remove_if(m_touches.begin(), m_touches.end(),
+                                       [&](const ActiveTouch& t) {
+                                           return std::find(changed.begin(), changed.end(), t.id) !=
+                                                  changed.end();
+                                       }),
+                        m_touches.end());
+    }
+    const QEvent::Type type = phase == QEvent::TouchBegin && m_touchPoints.size() == qsizetype(changed.size())
+                                  ? QEvent::TouchBegin
+                              : phase == QEvent::TouchEnd && m_touches.empty() ? QEvent::TouchEnd
+                                                                               : QEvent::TouchUpdate;
+    if (anyTouchTarget) {
+        QTouchEvent event(type, m_touchDevice, Qt::NoModifier, m_touchPoints);
+        event.setTimestamp(quint64(now()));
+        QCoreApplication::sendEvent(window, &event);
+    }
+    if (primaryTookPart)
+        sendEmulatedMouse(phase, primaryPosition);
+    if (m_touches.empty())
+        m_primaryTouchId = -1;
+}
+
+void Cocos2DWrapper::sendEmulatedMouse(int phase, const QPointF& position) {
+    QQuickWindow* window = inputWindow();
+    const QPointF local(qRound(position.x()), qRound(position.y()));
     const QPointF global = local + QPointF(window->position());
+    const qint64 time = now();
+    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, local, local, global, button, buttons, Qt::NoModifier);
+        event.setTimestamp(quint64(time));
+        QCoreApplication::sendEvent(window, &event);
+    };
     if (phase == QEvent::TouchBegin) {
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
         const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
         const bool doubleClick =
-            now - m_lastReleaseTime < interval && m_lastPressType != QEvent::MouseButtonDblClick;
+            time - m_lastReleaseTime < interval && m_lastPressType != QEvent::MouseButtonDblClick;
         m_lastPressType = doubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress;
-        // Qt Quick expects a press before a double-click of the same button.
-        QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &press);
-        if (doubleClick) {
-            QMouseEvent dbl(QEvent::MouseButtonDblClick, local, local, global, Qt::LeftButton, Qt::LeftButton,
-                            Qt::NoModifier);
-            QCoreApplication::sendEvent(window, &dbl);
-        }
+        // Qt Quick, like every Qt 6 window, expects the press of the second click before its
+        // double-click event; MouseArea then reports doubleClicked instead of a second clicked.
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        if (doubleClick)
+            send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);
     } else if (phase == QEvent::TouchUpdate) {
-        QMouseEvent move(QEvent::MouseMove, local, local, global, Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &move);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
     } else {
-        QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &release);
-        m_lastReleaseTime = QDateTime::currentMSecsSinceEpoch();
-        if (m_touches.empty())
-            m_primaryTouchId = -1;
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        m_lastReleaseTime = time;
     }
 }
 

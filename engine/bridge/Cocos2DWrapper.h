@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QEventPoint>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <functional>
 #include <vector>
 
 #include <cocos2d.h>
@@ -13,6 +16,8 @@ class QQuickWindow;
 class LumoScheduler;
 class EngineScene;
 class AbstractCCNodeManager;
+class CCAnimatedSpriteManager;
+class QPointingDevice;
 namespace cocos2d {
 class CCNode;
 class CCSet;
@@ -54,6 +59,13 @@ public:
     const std::vector<AbstractCCNodeManager*>& managers() const { return m_managers; }
     // Number of items with a pending geometry entry (for tests and benchmarks).
     int pendingCount() const { return int(m_pending.size()); }
+    // Node position updates applied by frame ticks so far (for tests and benchmarks).
+    quint64 positionUpdatesApplied() const { return m_positionUpdates; }
+    int registeredNodeCount() const { return int(m_nodes.size()); }
+    // True while object's parent object still has a node in the registry.
+    bool parentStillMirrored(QObject* object) const;
+    // Milliseconds since the epoch for the double-click rule; tests set a clock of their own.
+    void setClock(std::function<qint64()> clockOrNull);
 
     // Kit window listener.
     void eglViewFrameTick(float dt) override;
@@ -104,16 +116,20 @@ private:
     void applyWindowSettings();
     void sendKey(int type, int qtKey, int qtModifiers, bool autoRepeat);
     void sendTouches(int phase, cocos2d::CCSet* touches);
+    void sendEmulatedMouse(int phase, const QPointF& position);
     QQuickWindow* inputWindow() const;
+    qint64 now() const;
 
     QHash<QObject*, cocos2d::CCNode*> m_nodes;
     std::vector<AbstractCCNodeManager*> m_managers;
-    AbstractCCNodeManager* m_animatedSpriteManager = nullptr;
+    CCAnimatedSpriteManager* m_animatedSpriteManager = nullptr;
     EngineScene* m_rootLayer = nullptr;
     QQuickView* m_view;
     bool m_initialised = false;
-    QHash<QQuickItem*, PendingGeometry> m_pending;
-    std::vector<QQuickItem*> m_finishedPending; // reused by the tick so it allocates nothing
+    // Keyed by the item's address; entries of destroyed items are removed by itemDestroyed.
+    QHash<QObject*, PendingGeometry> m_pending;
+    std::vector<QObject*> m_finishedPending; // reused by the tick so it allocates nothing
+    quint64 m_positionUpdates = 0;
     LumoScheduler* m_scheduler = nullptr;
     QPointer<QObject> m_system;
     QPointer<QObject> m_rootGameWindow;
@@ -129,4 +145,7 @@ private:
     int m_primaryTouchId = -1;
     qint64 m_lastReleaseTime = 0;
     int m_lastPressType = 0;
+    QPointingDevice* m_touchDevice = nullptr; // child of the wrapper
+    std::function<qint64()> m_clock;
+    QList<QEventPoint> m_touchPoints; // reused per touch event
 };

@@ -2,7 +2,10 @@
 
 #include <QQmlListReference>
 #include <QQuickItem>
+#include <QTransform>
 #include <QVector3D>
+
+#include <cmath>
 
 #include <cocos2d.h>
 
@@ -40,6 +43,19 @@ cocos2d::CCPoint nodePosition(QQuickItem* item) {
     QQuickItem* parent = item->parentItem();
     const QPointF origin = parent ? item->mapToItem(parent, QPointF()) : item->position();
     return cocos2d::ccp(float(origin.x()), float(-origin.y()));
+}
+
+bool reportsOwnGeometry(const QObject* item) {
+    return item && item->inherits("VisualItemPropertyObserver");
+}
+
+double sceneScale(QQuickItem* item) {
+    bool ok = false;
+    const QTransform t = item->itemTransform(nullptr, &ok);
+    if (!ok)
+        return 1;
+    // The length of the mapped x unit vector: stays right when the item or an ancestor rotates.
+    return std::hypot(t.m11(), t.m12());
 }
 
 } // namespace ItemGeometry

@@ -2,6 +2,7 @@
 
 #include <QPointF>
 
+class QObject;
 class QQuickItem;
 namespace cocos2d {
 struct CCPoint;
@@ -17,5 +18,9 @@ QPointF scale(QQuickItem* item);
 // The item's top-left corner (after its own scale, rotation, origin and transforms) in its parent
 // item's coordinates, with y negated: the node position in kit coordinates, in points.
 cocos2d::CCPoint nodePosition(QQuickItem* item);
+// True for items that report their own geometry changes to the bridge (VisualItemPropertyObserver).
+bool reportsOwnGeometry(const QObject* item);
+// Absolute scale of the item's scene transform along its own x axis (1 when it cannot be computed).
+double sceneScale(QQuickItem* item);
 
 } // namespace ItemGeometry

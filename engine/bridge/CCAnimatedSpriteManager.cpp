@@ -1,0 +1,611 @@
+#include "CCAnimatedSpriteManager.h"
+
+#include "Cocos2DWrapper.h"
+#include "ItemGeometry.h"
+#include "SourcePath.h"
+#include "SpriteBatchContainerItem.h"
+#include "SpriteImageItem.h"
+#include "SpriteItem.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QtDebug>
+
+#include <cocos2d.h>
+
+using namespace cocos2d;
+
+namespace {
+
+enum { kSpriteTag = 20, kAnimationTag = 10 };
+
+QVariant ownOrSequence(QQuickItem* sprite, QQuickItem* sequence, const char* name) {
+    const QVariant own = sprite->property(name);
+    if (own.isValid() && own.toInt() != 0)
+        return own;
+    const QVariant shared = sequence ? sequence->property(name) : QVariant();
+    return shared.isValid() ? shared : own;
+}
+
+int pixelFormatNamed(const QString& name) {
+    static const QHash<QString, int> formats = {{"RGBA8888", 1}, {"RGB888", 2}, {"RGB565", 3},
+                                                {"RGBA4444", 7}, {"RGB5A1", 8}, {"RGBA5551", 8},
+                                                {"PVRTC4", 9},   {"PVRTC2", 10}};
+    return formats.value(name, -1);
+}
+
+bool hasSignal(QObject* object, const char* signature) {
+    return object->metaObject()->indexOfSignal(signature) >= 0;
+}
+
+} // namespace
+
+CCAnimatedSpriteManager::~CCAnimatedSpriteManager() {
+    const QList<QObject*> items = m_sprites.keys();
+    for (QObject* item : items)
+        releaseSprite(item);
+    for (CCSpriteBatchNode* batch : m_batchList)
+        batch->release();
+    m_batchList.clear();
+}
+
+bool CCAnimatedSpriteManager::handles(QObject* item) const {
+    return qobject_cast<SpriteImageItem*>(item) || qobject_cast<SpriteBatchContainerItem*>(item);
+}
+
+CCSprite* CCAnimatedSpriteManager::spriteForItem(QObject* spriteItem) const {
+    return m_sprites.value(spriteItem).sprite;
+}
+
+CCNode* CCAnimatedSpriteManager::createNode(QQuickItem* item, CCNode* parentNode) {
+    CCNode* node = createBaseNode(item, parentNode);
+    if (!node)
+        return nullptr;
+    connectCommon(item);
+    record(item, node);
+    if (qobject_cast<SpriteBatchContainerItem*>(item)) {
+        applyInitialGeometry(item, node);
+        m_containerNode = node;
+        m_containerItem = item;
+        placeContainerNode();
+        return node;
+    }
+    const QObjectList children = item->children();
+    for (QObject* child : children) {
+        auto* spriteItem = qobject_cast<SpriteItem*>(child);
+        if (!spriteItem)
+            continue;
+        makeSprite(spriteItem, item, node);
+        connectSprite(spriteItem);
+    }
+    if (item->metaObject()->indexOfProperty("modifiedSpriteSheetFilename") >= 0) {
+        connect(item, SIGNAL(modifiedSpriteSheetFilenameChanged()), this,
+                SLOT(modifiedSpriteSheetFilenameChanged()));
+        if (!item->property("modifiedSpriteSheetFilename").toUrl().isEmpty())
+            loadSheetForSequence(item);
+    }
+    if (hasSignal(item, "animationChanged(QString)"))
+        connect(item, SIGNAL(animationChanged(QString)), this, SLOT(updateActiveAnimation(QString)));
+    connectOpacityChain(item, SLOT(itemOpacityChanged()));
+    applyInitialGeometry(item, node);
+    node->setAnchorPoint(ccp(0, 1));
+    applyCurrentAnimation(item);
+    return node;
+}
+
+void CCAnimatedSpriteManager::connectSprite(QQuickItem* spriteItem) {
+    connectCommon(spriteItem);
+    static const char* const pairs[][2] = {
+        {"sourceChanged(QUrl)", SLOT(sourceChanged(QUrl))},
+        {"spriteSheetFilenameHasChanged(QUrl)", SLOT(sourceChanged(QUrl))},
+        {"runningChanged()", SLOT(spriteRunningChanged())},
+        {"frameWidthChanged()", SLOT(frameWidthChanged())},
+        {"frameHeightChanged()", SLOT(frameHeightChanged())},
+        {"frameXChanged()", SLOT(frameXChanged())},
+        {"frameYChanged()", SLOT(frameYChanged())},
+        {"frameNumberChanged()", SLOT(frameNumberChanged())},
+        {"frameNamesChanged()", SLOT(frameNamesChanged())},
+        {"mirrorXChanged()", SLOT(mirrorXChanged())},
+        {"mirrorYChanged()", SLOT(mirrorYChanged())},
+    };
+    for (const auto& pair : pairs) {
+        if (hasSignal(spriteItem, pair[0]))
+            connect(spriteItem, QByteArray("2") + pair[0], this, pair[1]);
+    }
+    // z chain: a z change of any ancestor re-sorts the sprite in its batch.
+    for (QQuickItem* ancestor = spriteItem->parentItem(); ancestor; ancestor = ancestor->parentItem())
+        connect(ancestor, &QQuickItem::zChanged, spriteItem, &QQuickItem::zChanged);
+}
+
+CCSpriteBatchNode* CCAnimatedSpriteManager::batchNodeFor(const QString& texturePath, int pixelFormat,
+                                                         const QVariant& batchZ) {
+    if (CCSpriteBatchNode* batch = m_batchNodes.value(texturePath, nullptr))
+        return batch;
+    const QByteArray path = texturePath.toUtf8();
+    CCSpriteBatchNode* batch = withPixelFormat(
+        pixelFormat, [&path] { return CCSpriteBatchNode::batchNodeWithFile(path.constData()); });
+    if (!batch)
+        return nullptr;
+    batch->retain();
+    m_batchList.push_back(batch);
+    const int z = batchZ.isValid() ? batchZ.toInt() : 0;
+    CCNode* parent = m_containerNode ? m_containerNode : m_sceneRoot;
+    if (parent)
+        parent->addChild(batch, z);
+    if (!m_containerNode)
+        batch->setPosition(ccp(0, -CCDirector::sharedDirector()->getWinSize().height));
+    m_batchNodes.insert(texturePath, batch);
+    return batch;
+}
+
+bool CCAnimatedSpriteManager::makeSprite(QQuickItem* spriteItem, QQuickItem* sequence, CCNode* baseNode) {
+    QUrl source = spriteItem->property("source").toUrl();
+    if (source.isEmpty() && sequence)
+        source = sequence->property("spriteSheetSource").toUrl();
+    const QUrl sheet = spriteItem->property("spriteSheetFilename").toUrl();
+    if (source.isEmpty() && sheet.isEmpty())
+        return false;
+    const bool json = sheet.toString().contains(QLatin1String(".json"));
+    const QString texturePath =
+        SourcePath::fromUrl(json ? sequence->property("spriteSheetSourceForJsonFile").toUrl() : source);
+    if (texturePath.isEmpty())
+        return false;
+    int pixelFormat = ownOrSequence(spriteItem, sequence, "pixelFormat").toInt();
+    const QVariant batchZ = ownOrSequence(spriteItem, sequence, "spriteBatchNodeZ");
+    const QJsonObject* sheetData =
+        json ? &loadSheet(sequence->property("modifiedSpriteSheetFilename").toUrl()) : nullptr;
+    if (json && pixelFormat == 0) {
+        const QString formatName = sheetData->value("meta").toObject().value("format").toString();
+        pixelFormat = pixelFormatNamed(formatName);
+        if (pixelFormat < 0) {
+            if (!formatName.isEmpty())
+                qWarning()
+                    << "WARNING: CCAnimatedSpriteManager: unsupported pixelFomratString read from json file:"
+                    << formatName << " for image: " << texturePath;
+            pixelFormat = 0;
+        }
+    }
+    CCSpriteBatchNode* batch = batchNodeFor(texturePath, pixelFormat, batchZ);
+    if (!batch)
+        return false;
+
+    const bool loop = spriteItem->property("loop").toBool();
+    const int repeatCount =
+        spriteItem->property("repeatCount").isValid() ? spriteItem->property("repeatCount").toInt() : 1;
+    const bool restoreOriginalFrame = spriteItem->property("restoreOriginalFrame").isValid()
+                                          ? spriteItem->property("restoreOriginalFrame").toBool()
+                                          : true;
+    const double frameDuration = spriteItem->property("frameDuration").isValid()
+                                     ? spriteItem->property("frameDuration").toDouble()
+                                     : 1000;
+    std::vector<CCSpriteFrame*> frames;
+    if (json) {
+        const QStringList names = spriteItem->property("frameNames").toStringList();
+        if (names.isEmpty())
+            return false;
+        spriteItem->setProperty("frameCount", int(names.size()));
+        for (const QString& name : names)
+            frames.push_back(namedFrame(sequence, *sheetData, name, batch->getTexture()));
+        const CCSize first = frames.front()->getOriginalSize();
+        spriteItem->setProperty("frameWidth", double(first.width));
+        spriteItem->setProperty("frameHeight", double(first.height));
+    } else {
+        const int frameCount =
+            spriteItem->property("frameCount").isValid() ? spriteItem->property("frameCount").toInt() : 1;
+        const float x = float(spriteItem->property("frameX").toDouble());
+        const float y = float(spriteItem->property("frameY").toDouble());
+        const float w = float(spriteItem->property("frameWidth").toDouble());
+        const float h = float(spriteItem->property("frameHeight").toDouble());
+        if (w <= 0 || h <= 0 || frameCount < 1)
+            return false;
+        for (int i = 0; i < frameCount; ++i)
+            frames.push_back(
+                CCSpriteFrame::frameWithTexture(batch->getTexture(), CCRect(x + i * w, y, w, h)));
+    }
+
+    SpriteState state;
+    state.batch = batch;
+    state.grid = !json;
+    state.sprite = CCSprite::spriteWithSpriteFrame(frames.front());
+    state.sprite->retain();
+    if (frames.size() > 1) {
+        state.animation = CCAnimation::animationWithFrames(frames, float(frameDuration / 1000));
+        state.animation->retain();
+        CCAnimate* animate = CCAnimate::actionWithAnimation(state.animation, restoreOriginalFrame);
+        CCAction* action = nullptr;
+        if (loop) {
+            action = CCRepeatForever::actionWithAction(animate);
+        } else if (repeatCount >= 1) {
+            QPointer<QQuickItem> guarded(spriteItem);
+            const void* address = spriteItem;
+            CCCallFunc* done = CCCallFunc::actionWithFunction([guarded, address] {
+                if (guarded)
+                    QMetaObject::invokeMethod(guarded, "animationFinishedFromCocos");
+                else
+                    qWarning()
+                        << "WARNING: CCAnimatedSpriteManager: sprite item that finished cocos animation "
+                           "could not be found with address:"
+                        << address;
+            });
+            action =
+                CCSequence::actionOneTwo(CCRepeat::actionWithAction(animate, unsigned(repeatCount)), done);
+        }
+        if (action) {
+            action->setTag(kAnimationTag);
+            action->retain();
+            state.action = action;
+        }
+    }
+    CCSprite* sprite = state.sprite;
+    setupBlending(sprite);
+    sprite->setIsVisible(false);
+    sprite->setTag(kSpriteTag);
+    m_sprites.insert(spriteItem, state);
+    m_spriteItems.insert(sprite, spriteItem);
+    sprite->setAnchorPoint(ccp(0, 1));
+    sprite->setFlipX(spriteItem->property("mirrorX").toBool());
+    sprite->setFlipY(spriteItem->property("mirrorY").toBool());
+    batch->insertChild(sprite, orderedIndex(batch, spriteItem));
+    for (CCNode* n = baseNode; n; n = n->getParent()) {
+        if (n->getVertexZ() != 0) {
+            sprite->setVertexZ(n->getVertexZ());
+            batch->setIsUsingDepth(true);
+            break;
+        }
+    }
+    baseNode->addChild(sprite, int(spriteItem->z()), kSpriteTag);
+    return true;
+}
+
+bool CCAnimatedSpriteManager::drawnBefore(QQuickItem* existing, QQuickItem* added) const {
+    QQuickItem* a = existing->parentItem();
+    QQuickItem* b = added->parentItem();
+    if (a == b)
+        return true;
+    // Nearest common ancestor and the two children of it on the paths to a and b.
+    QList<QQuickItem*> pathA;
+    for (QQuickItem* i = a; i; i = i->parentItem())
+        pathA.prepend(i);
+    QQuickItem* childB = nullptr;
+    for (QQuickItem* i = b; i; childB = i, i = i->parentItem()) {
+        const qsizetype at = pathA.indexOf(i);
+        if (at < 0)
+            continue;
+        if (at == pathA.size() - 1) // a is an ancestor of b: a's sprites come first
+            return true;
+        QQuickItem* childA = pathA.at(at + 1);
+        if (!childB) // b is an ancestor of a
+            return false;
+        if (childA->z() != childB->z())
+            return childA->z() < childB->z();
+        const QList<QQuickItem*> siblings = i->childItems();
+        return siblings.indexOf(childA) < siblings.indexOf(childB);
+    }
+    return false;
+}
+
+unsigned CCAnimatedSpriteManager::orderedIndex(CCSpriteBatchNode* batch, QQuickItem* spriteItem) const {
+    const std::vector<CCSprite*>& sprites = batch->getDescendants();
+    for (size_t i = sprites.size(); i-- > 0;) {
+        QQuickItem* existing = m_spriteItems.value(sprites[i], nullptr);
+        if (existing && existing != spriteItem && drawnBefore(existing, spriteItem))
+            return unsigned(i + 1);
+    }
+    return 0;
+}
+
+void CCAnimatedSpriteManager::releaseSprite(QObject* spriteItem) {
+    SpriteState state = m_sprites.take(spriteItem);
+    if (!state.sprite)
+        return;
+    m_spriteItems.remove(state.sprite);
+    if (state.batch)
+        state.batch->removeSpriteFromAtlas(state.sprite);
+    else if (!state.detached)
+        qWarning("ERROR: no spiteBatchNode found for the sprite from spriteSheet");
+    state.sprite->stopAllActions();
+    if (state.sprite->getParent())
+        state.sprite->removeFromParentAndCleanup(true);
+    CC_SAFE_RELEASE_NULL(state.action);
+    CC_SAFE_RELEASE_NULL(state.animation);
+    state.sprite->release();
+}
+
+void CCAnimatedSpriteManager::applyCurrentAnimation(QQuickItem* sequence) {
+    auto* current = qvariant_cast<QObject*>(sequence->property("currentAnimation"));
+    auto* spriteItem = qobject_cast<QQuickItem*>(current);
+    if (!spriteItem) {
+        qWarning("WARNING: cant convert currentAnimation to QObject!");
+        return;
+    }
+    const SpriteState state = m_sprites.value(spriteItem);
+    if (state.sprite) {
+        state.sprite->setIsVisible(true);
+        state.sprite->setPosition(ItemGeometry::nodePosition(spriteItem));
+        applyOpacityToSprites(sequence);
+        runOrPause(spriteItem, spriteItem->property("running").toBool());
+    }
+    spriteItem->setProperty("qmlAnimationTimerEnabled", false);
+}
+
+void CCAnimatedSpriteManager::runOrPause(QQuickItem* spriteItem, bool running) {
+    const SpriteState state = m_sprites.value(spriteItem);
+    if (!state.sprite)
+        return;
+    if (running) {
+        state.sprite->resumeSchedulerAndActions();
+        if (state.action && !state.sprite->getActionByTag(kAnimationTag))
+            state.sprite->runAction(state.action);
+    } else {
+        state.sprite->pauseSchedulerAndActions();
+    }
+}
+
+void CCAnimatedSpriteManager::updateActiveAnimation(const QString&) {
+    if (QQuickItem* sequence = senderItem())
+        applyCurrentAnimation(sequence);
+}
+
+void CCAnimatedSpriteManager::spriteRunningChanged() {
+    QQuickItem* spriteItem = senderItem();
+    if (spriteItem)
+        runOrPause(spriteItem, spriteItem->property("running").toBool());
+}
+
+void CCAnimatedSpriteManager::itemVisibleChanged() {
+    QQuickItem* item = senderItem();
+    const SpriteState state = m_sprites.value(item);
+    if (!state.sprite) {
+        CCSpriteManager::itemVisibleChanged();
+        return;
+    }
+    if (item->parentItem() && item->parentItem()->isVisible())
+        m_wrapper->updateItemPositionAndRotationImmediately(item->parentItem());
+    state.sprite->setIsVisible(item->isVisible());
+    runOrPause(item, item->property("running").toBool() && item->isVisible());
+}
+
+void CCAnimatedSpriteManager::applyOpacityToSprites(QQuickItem* sequence) {
+    CCNode* node = nodeForItem(sequence);
+    if (!node)
+        return;
+    const GLubyte opacity = GLubyte(int(effectiveOpacity(sequence) * 255) & 0xff);
+    for (CCNode* child : node->getChildren()) {
+        if (child->getTag() == kSpriteTag)
+            static_cast<CCSprite*>(child)->setOpacity(opacity);
+    }
+    applyOpacityRule(sequence, node, [](GLubyte) {});
+}
+
+void CCAnimatedSpriteManager::itemOpacityChanged() {
+    QQuickItem* item = senderItem();
+    if (item && nodeForItem(item))
+        applyOpacityToSprites(item);
+}
+
+void CCAnimatedSpriteManager::itemZChanged() {
+    QQuickItem* item = senderItem();
+    const SpriteState state = m_sprites.value(item);
+    if (state.sprite && state.batch) {
+        state.batch->removeSpriteFromAtlas(state.sprite);
+        state.batch->insertChild(state.sprite, orderedIndex(state.batch, item));
+        return;
+    }
+    if (!nodeForItem(item) && item && qobject_cast<SpriteItem*>(item)) {
+        qWarning("WARNING: CCAnimatedSpriteManager: no node found for the item that changed its z value");
+        return;
+    }
+    CCSpriteManager::itemZChanged();
+}
+
+void CCAnimatedSpriteManager::gridChanged() {
+    QQuickItem* spriteItem = senderItem();
+    const SpriteState state = m_sprites.value(spriteItem);
+    if (!state.sprite || !state.grid)
+        return;
+    const float x = float(spriteItem->property("frameX").toDouble());
+    const float y = float(spriteItem->property("frameY").toDouble());
+    const float w = float(spriteItem->property("frameWidth").toDouble());
+    const float h = float(spriteItem->property("frameHeight").toDouble());
+    if (state.animation) {
+        const std::vector<CCSpriteFrame*>& frames = state.animation->getFrames();
+        for (size_t i = 0; i < frames.size(); ++i)
+            frames[i]->setRect(CCRect(x + float(i) * w, y, w, h));
+    }
+    const int number = spriteItem->property("frameNumber").toInt();
+    state.sprite->setTextureRect(CCRect(x + float(number) * w, y, w, h));
+}
+
+void CCAnimatedSpriteManager::frameNamesChanged() {
+    QQuickItem* spriteItem = senderItem();
+    QQuickItem* sequence = spriteItem ? spriteItem->parentItem() : nullptr;
+    if (!sequence) {
+        qWarning("ERROR: CCAnimatedSpriteManager: the sprite has no parent assigned when it changed its "
+                 "frameNames");
+        return;
+    }
+    CCNode* node = nodeForItem(sequence);
+    if (!node) {
+        qWarning("WARNING: CCAnimatedSpriteManager: the spriteImage could not be found in the nodesMap in "
+                 "frameNamesChanged()! programmer error!");
+        return;
+    }
+    releaseSprite(spriteItem);
+    if (makeSprite(spriteItem, sequence, node))
+        applyCurrentAnimation(sequence);
+}
+
+void CCAnimatedSpriteManager::mirrorXChanged() {
+    QQuickItem* item = senderItem();
+    if (CCSprite* sprite = spriteForItem(item))
+        sprite->setFlipX(item->property("mirrorX").toBool());
+}
+
+void CCAnimatedSpriteManager::mirrorYChanged() {
+    QQuickItem* item = senderItem();
+    if (CCSprite* sprite = spriteForItem(item))
+        sprite->setFlipY(item->property("mirrorY").toBool());
+}
+
+void CCAnimatedSpriteManager::sourceChanged(const QUrl&) {
+    QQuickItem* spriteItem = senderItem();
+    if (!spriteItem)
+        return;
+    if (spriteForItem(spriteItem)) {
+        qWarning("WARNING: CCAnimatedSpriteManager: changing the source of animated sprites is currently not "
+                 "supported by cocos!");
+        return;
+    }
+    QQuickItem* sequence = spriteItem->parentItem();
+    if (!sequence) {
+        qWarning(
+            "WARNING: CCAnimatedSpriteManager: the sprite has no parent assigned when it changed its source, "
+            "no way to find out who the parent of the sprite (the SpriteImage) was! This might happen if the "
+            "source-property changes of not-active sprites in SpriteImages, which did not get assigned their "
+            "source-property!");
+        return;
+    }
+    CCNode* node = nodeForItem(sequence);
+    if (!node) {
+        qWarning("WARNING: CCAnimatedSpriteManager: the spriteImage could not be found in the nodesMap! "
+                 "programmer "
+                 "error!");
+        return;
+    }
+    if (makeSprite(spriteItem, sequence, node))
+        applyCurrentAnimation(sequence);
+}
+
+const QJsonObject& CCAnimatedSpriteManager::loadSheet(const QUrl& jsonUrl) {
+    const QString key = jsonUrl.toString();
+    auto it = m_sheets.find(key);
+    if (it == m_sheets.end() || it->isEmpty()) {
+        QJsonObject parsed;
+        QFile file(SourcePath::fromUrl(jsonUrl));
+        if (file.open(QIODevice::ReadOnly)) {
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+            if (document.isObject())
+                parsed = document.object();
+            else
+                qWarning() << "WARNING: CCAnimatedSpriteManager: the sprite sheet" << key
+                           << "is not valid JSON:" << error.errorString();
+        } else {
+            qWarning() << "WARNING: CCAnimatedSpriteManager: the sprite sheet" << key << "cannot be read";
+        }
+        it = m_sheets.insert(key, parsed);
+    }
+    return *it;
+}
+
+void CCAnimatedSpriteManager::loadSheetForSequence(QQuickItem* sequence) {
+    const QUrl jsonUrl = sequence->property("modifiedSpriteSheetFilename").toUrl();
+    const QJsonObject& sheet = loadSheet(jsonUrl);
+    const QString image = sheet.value("meta").toObject().value("image").toString();
+    const QString text = jsonUrl.toString();
+    const QString directory = text.left(text.lastIndexOf(QLatin1Char('/')));
+    sequence->setProperty("spriteSheetSourceForJsonFile", QUrl(directory + QLatin1Char('/') + image));
+}
+
+void CCAnimatedSpriteManager::modifiedSpriteSheetFilenameChanged() {
+    if (QQuickItem* sequence = senderItem())
+        loadSheetForSequence(sequence);
+}
+
+CCSpriteFrame* CCAnimatedSpriteManager::namedFrame(QQuickItem* sequence, const QJsonObject& sheet,
+                                                   const QString& name, CCTexture2D* texture) {
+    const QByteArray key = (sequence->property("filename").toUrl().toString() + name).toUtf8();
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    if (CCSpriteFrame* frame = cache->spriteFrameByName(key.constData()))
+        return frame;
+    const QJsonObject entry = sheet.value("frames").toObject().value(name).toObject();
+    if (entry.isEmpty())
+        qWarning() << "ERROR: Sprite::frameName property with value " << name
+                   << " not found in the json spritesheet file - did you forget to add the file ending? "
+                      "spriteSheetSourceForJsonFile:"
+                   << sequence->property("spriteSheetSourceForJsonFile").toUrl();
+    const QJsonObject r = entry.value("frame").toObject();
+    const QJsonObject source = entry.value("sourceSize").toObject();
+    const QJsonObject kept = entry.value("spriteSourceSize").toObject();
+    CCPoint offset;
+    if (entry.value("trimmed").toBool()) {
+        offset.x =
+            float((kept.value("w").toInt() / 2 + kept.value("x").toInt()) - source.value("w").toInt() / 2);
+        offset.y =
+            float(source.value("h").toInt() / 2 - kept.value("y").toInt() - kept.value("h").toInt() / 2);
+    }
+    CCSpriteFrame* frame = CCSpriteFrame::frameWithTexture(
+        texture,
+        CCRect(float(r.value("x").toInt()), float(r.value("y").toInt()), float(r.value("w").toInt()),
+               float(r.value("h").toInt())),
+        entry.value("rotated").toBool(), offset,
+        CCSize(float(source.value("w").toInt()), float(source.value("h").toInt())));
+    cache->addSpriteFrame(frame, key.constData());
+    return frame;
+}
+
+void CCAnimatedSpriteManager::placeContainerNode() {
+    if (!m_containerNode || !m_containerItem)
+        return;
+    const double s = ItemGeometry::sceneScale(m_containerItem);
+    if (s <= 0)
+        return;
+    m_containerNode->setScale(float(1 / s));
+    m_containerNode->setPosition(ccp(0, 0));
+    // Cancel the ancestors: the container's origin lands on the window's bottom-left corner.
+    CCNode* parent = m_containerNode->getParent();
+    m_containerNode->setPosition(parent ? parent->convertToNodeSpace(ccp(0, 0)) : ccp(0, 0));
+}
+
+void CCAnimatedSpriteManager::updateSpriteBatchNodePositionsForWindowSize() {
+    if (m_containerNode) {
+        placeContainerNode();
+        return;
+    }
+    const float height = CCDirector::sharedDirector()->getWinSize().height;
+    for (CCSpriteBatchNode* batch : m_batchList)
+        batch->setPosition(ccp(0, -height));
+}
+
+void CCAnimatedSpriteManager::removeEmptyBatchNodes() {
+    for (auto it = m_batchList.begin(); it != m_batchList.end();) {
+        CCSpriteBatchNode* batch = *it;
+        if (!batch->getDescendants().empty()) {
+            ++it;
+            continue;
+        }
+        for (auto entry = m_batchNodes.begin(); entry != m_batchNodes.end();)
+            entry = entry.value() == batch ? m_batchNodes.erase(entry) : std::next(entry);
+        if (batch->getParent())
+            batch->removeFromParentAndCleanup(true);
+        batch->release();
+        it = m_batchList.erase(it);
+    }
+}
+
+void CCAnimatedSpriteManager::itemDestroyed(QObject* object) {
+    if (object == m_containerItem.data() || (m_containerNode && nodeForItem(object) == m_containerNode)) {
+        m_containerNode = nullptr;
+        m_containerItem = nullptr;
+        // The batch nodes hung below the container: they go with it.
+        for (SpriteState& state : m_sprites) {
+            if (state.batch)
+                state.batch->removeSpriteFromAtlas(state.sprite);
+            state.batch = nullptr;
+            state.detached = true;
+        }
+        for (CCSpriteBatchNode* batch : m_batchList) {
+            if (batch->getParent())
+                batch->removeFromParentAndCleanup(true);
+            batch->release();
+        }
+        m_batchList.clear();
+        m_batchNodes.clear();
+    }
+    if (m_sprites.contains(object))
+        releaseSprite(object);
+    CCSpriteManager::itemDestroyed(object);
+}

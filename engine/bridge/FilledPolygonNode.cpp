@@ -1,0 +1,134 @@
+#include "FilledPolygonNode.h"
+
+using namespace cocos2d;
+
+FilledPolygonNode* FilledPolygonNode::create(const std::vector<CCPoint>& points, CCTexture2D* texture,
+                                             const ccColor4F& color, bool fill, bool close) {
+    auto* node = new FilledPolygonNode();
+    node->init();
+    node->m_color = color;
+    node->m_fill = fill;
+    node->m_close = close;
+    node->setTexture(texture);
+    node->setPoints(points);
+    node->autorelease();
+    return node;
+}
+
+FilledPolygonNode::~FilledPolygonNode() {
+    CC_SAFE_RELEASE_NULL(m_texture);
+}
+
+namespace {
+
+double cross(const CCPoint& a, const CCPoint& b, const CCPoint& c) {
+    return double(b.x - a.x) * (c.y - a.y) - double(b.y - a.y) * (c.x - a.x);
+}
+
+bool insideOrOn(const CCPoint& p, const CCPoint& a, const CCPoint& b, const CCPoint& c) {
+    return cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0;
+}
+
+} // namespace
+
+std::vector<CCPoint> FilledPolygonNode::triangulate(const std::vector<CCPoint>& points) {
+    std::vector<CCPoint> triangles;
+    const size_t n = points.size();
+    if (n < 3)
+        return triangles;
+    double area = 0;
+    for (size_t p = n - 1, q = 0; q < n; p = q++)
+        area += double(points[p].x) * points[q].y - double(points[q].x) * points[p].y;
+    std::vector<size_t> remaining(n);
+    for (size_t i = 0; i < n; ++i)
+        remaining[i] = area > 0 ? i : n - 1 - i;
+    size_t misses = 0;
+    size_t corner = 0;
+    while (remaining.size() > 2 && misses < 2 * remaining.size()) {
+        const size_t count = remaining.size();
+        corner %= count;
+        const CCPoint& a = points[remaining[(corner + count - 1) % count]];
+        const CCPoint& b = points[remaining[corner]];
+        const CCPoint& c = points[remaining[(corner + 1) % count]];
+        bool ear = cross(a, b, c) >= 1e-10;
+        for (size_t k = 0; ear && k < count; ++k) {
+            if (k == corner || k == (corner + count - 1) % count || k == (corner + 1) % count)
+                continue;
+            if (insideOrOn(points[remaining[k]], a, b, c))
+                ear = false;
+        }
+        if (!ear) {
+            ++misses;
+            ++corner;
+            continue;
+        }
+        triangles.push_back(a);
+        triangles.push_back(b);
+        triangles.push_back(c);
+        remaining.erase(remaining.begin() + long(corner));
+        misses = 0;
+    }
+    return triangles;
+}
+
+void FilledPolygonNode::setPoints(const std::vector<CCPoint>& points) {
+    m_points = points;
+    m_texCoords.clear();
+    if (m_texture || m_fill)
+        m_vertices = triangulate(points);
+    else
+        m_vertices = points;
+    if (m_texture)
+        computeTexCoords();
+}
+
+void FilledPolygonNode::setTexture(CCTexture2D* textureOrNull) {
+    if (textureOrNull == m_texture)
+        return;
+    if (!textureOrNull) {
+        CC_SAFE_RELEASE_NULL(m_texture);
+        return;
+    }
+    textureOrNull->retain();
+    CC_SAFE_RELEASE_NULL(m_texture);
+    m_texture = textureOrNull;
+    m_texture->setTexParameters(GL_NEAREST, GL_NEAREST, GL_REPEAT, GL_REPEAT);
+    computeTexCoords();
+}
+
+void FilledPolygonNode::computeTexCoords() {
+    m_texCoords.clear();
+    if (!m_texture || m_texture->getPixelsWide() == 0)
+        return;
+    const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
+    const float width = float(m_texture->getPixelsWide());
+    for (const CCPoint& v : m_vertices)
+        m_texCoords.push_back(ccp(v.x * scale / width, 1 - v.y * scale / width));
+}
+
+void FilledPolygonNode::draw() {
+    if (m_vertices.empty())
+        return;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(m_color.r, m_color.g, m_color.b, m_color.a);
+    if (m_texture && m_texCoords.size() == m_vertices.size()) {
+        glDisableClientState(GL_COLOR_ARRAY);
+        glBindTexture(GL_TEXTURE_2D, m_texture->getName());
+        glVertexPointer(2, GL_FLOAT, 0, m_vertices.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, m_texCoords.data());
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_vertices.size()));
+        glEnableClientState(GL_COLOR_ARRAY);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, m_vertices.data());
+        const GLenum mode = m_fill ? GL_TRIANGLES : (m_close ? GL_LINE_LOOP : GL_LINE_STRIP);
+        glDrawArrays(mode, 0, GLsizei(m_vertices.size()));
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnable(GL_TEXTURE_2D);
+    }
+    glColor4f(1, 1, 1, 1);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cocos2d.h>
+
+#include <vector>
+
+// A kit node drawing one polygon in the node's own space (points, y up): filled (ear-clipped into
+// triangles), as an outline (closed or open), or filled with a texture repeated across it. The colour
+// is straight (not premultiplied) and drawn with (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA). The texture
+// is retained. Restores the kit's default GL state after drawing.
+class FilledPolygonNode : public cocos2d::CCNode {
+public:
+    // Autoreleased; the parent that adds it retains it.
+    static FilledPolygonNode* create(const std::vector<cocos2d::CCPoint>& points,
+                                     cocos2d::CCTexture2D* texture, const cocos2d::ccColor4F& color,
+                                     bool fill, bool close);
+    ~FilledPolygonNode() override;
+
+    void setPoints(const std::vector<cocos2d::CCPoint>& points);
+    void setTexture(cocos2d::CCTexture2D* textureOrNull);
+    void setColor(const cocos2d::ccColor4F& color) { m_color = color; }
+    void setFill(bool fill) { m_fill = fill; }
+    void setClose(bool close) { m_close = close; }
+    const std::vector<cocos2d::CCPoint>& vertices() const { return m_vertices; }
+
+    // Ear clipping: triangles of a simple polygon as a list of points, three per triangle; keeps the
+    // triangles found when a polygon cannot be cut completely.
+    static std::vector<cocos2d::CCPoint> triangulate(const std::vector<cocos2d::CCPoint>& points);
+
+    void draw() override;
+
+private:
+    void computeTexCoords();
+
+    std::vector<cocos2d::CCPoint> m_points;   // as given
+    std::vector<cocos2d::CCPoint> m_vertices; // what is drawn
+    std::vector<cocos2d::CCPoint> m_texCoords;
+    cocos2d::CCTexture2D* m_texture = nullptr;
+    cocos2d::ccColor4F m_color = {1, 1, 1, 1};
+    bool m_fill = false;
+    bool m_close = true;
+};

@@ -1,0 +1,106 @@
+#include "CCNodeItem.h"
+
+#include "Cocos2DWrapper.h"
+#include "EngineScene.h"
+#include "ItemGeometry.h"
+
+#include <QQmlContext>
+#include <QtDebug>
+
+#include <cocos2d.h>
+
+using namespace cocos2d;
+
+CCNodeItem::CCNodeItem(QQuickItem* parent) : VisualItemPropertyObserver(parent) {}
+
+CCNodeItem::~CCNodeItem() {
+    if (m_node) {
+        if (m_node->getParent())
+            m_node->removeFromParentAndCleanup(true);
+        // Released through its count: a parent that held the last reference has already let go.
+        m_node->release();
+        m_node = nullptr;
+    }
+    if (m_wrapper)
+        m_wrapper->itemDestroyed(this);
+}
+
+void CCNodeItem::componentComplete() {
+    VisualItemPropertyObserver::componentComplete();
+    if (!m_wrapper)
+        return;
+    m_sceneRoot = m_wrapper->rootLayer();
+    connect(this, &QQuickItem::visibleChanged, this, &CCNodeItem::itemVisibleChanged);
+    connect(m_wrapper, &QObject::destroyed, this, &CCNodeItem::cocosWrapperDestroyed);
+    if (!m_node) {
+        m_node = new CCNode();
+        m_node->init();
+        if (!m_wrapper->getNodeFromObject(this))
+            m_wrapper->setNodeFromObject(this, m_node);
+    }
+    QQmlContext* context = qmlContext(this);
+    m_system = context ? context->contextProperty(QStringLiteral("system")).value<QObject*>() : nullptr;
+    if (!m_system)
+        qWarning("[CCNodeItem] WARNING: System Context Property was not found!");
+    m_rootGameWindow =
+        context ? context->contextProperty(QStringLiteral("rootGameWindow")).value<QObject*>() : nullptr;
+    if (!m_rootGameWindow)
+        qWarning("[CCNodeItem] WARNING: GameWindowItem Context Property was not found!");
+}
+
+void CCNodeItem::createBaseNodeAndAddToParent(CCNode* intermediate) {
+    if (!m_node)
+        return;
+    const int z = int(this->z());
+    CCNode* parentNode = nullptr;
+    if (parent() && m_wrapper && parentItem()) {
+        parentNode = m_wrapper->getNodeFromObject(parentItem());
+        if (!parentNode)
+            qWarning().nospace()
+                << "WARNING: no parentNode was found for this object, although the QML parent exists: "
+                << this
+                << " - this is probably an issue that the paren item is not supported by cocos yet! The "
+                   "result is "
+                   "the node is added directly to the layer, and not to the parent node (which does not "
+                   "exist).";
+    }
+    CCNode* target = parentNode ? parentNode : m_sceneRoot;
+    if (!target) {
+        qWarning("ERROR: AbstractCCNodeManager: m_cocosScene was not initialized before, programmer error!");
+        return;
+    }
+    if (intermediate) {
+        target->addChild(intermediate, z);
+        intermediate->addChild(m_node, z);
+    } else {
+        target->addChild(m_node, z);
+    }
+    bool ok = false;
+    const double vertexZ = property("vertexZ").toDouble(&ok);
+    if (ok && vertexZ != 0) {
+        m_node->setVertexZ(float(vertexZ));
+        if (vertexZ > 50)
+            qWarning()
+                << "WARNING: CCNodeItem: setting the vertexZ property to a too high value can lead to "
+                   "undesired effects, like position changes!!! thus choose vertexZ between -20 to +20! used "
+                   "vertexZ:"
+                << vertexZ << "for item:" << this;
+    }
+    if (ignoreParentRotation())
+        applyRotationInversion(m_node, true);
+    m_node->setPosition(ItemGeometry::nodePosition(this));
+    m_node->setRotation(float(ItemGeometry::rotation(this)));
+    const QPointF scale = ItemGeometry::scale(this);
+    m_node->setScaleX(float(scale.x()));
+    m_node->setScaleY(float(scale.y()));
+    m_node->setIsVisible(isVisible());
+}
+
+void CCNodeItem::itemVisibleChanged() {
+    if (m_node)
+        m_node->setIsVisible(isVisible());
+}
+
+void CCNodeItem::cocosWrapperDestroyed() {
+    m_wrapper = nullptr;
+}
