@@ -64,6 +64,7 @@ private slots:
     void screenshotShowsTheScene_data();
     void screenshotShowsTheScene();
     void storedValuesSurviveTheNextRun();
+    void fallingBoxRestsOnTheGround();
 };
 
 void TestLauncher::helpDocumentsEveryOption() {
@@ -104,6 +105,8 @@ void TestLauncher::screenshotShowsTheScene_data() {
     QTest::addColumn<bool>("click");
     QTest::newRow("qml") << "qml" << false;
     QTest::newRow("qml, clicked") << "qml" << true;
+    QTest::newRow("cocos") << "cocos" << false;
+    QTest::newRow("cocos, clicked") << "cocos" << true;
 }
 
 void TestLauncher::screenshotShowsTheScene() {
@@ -146,6 +149,21 @@ void TestLauncher::storedValuesSurviveTheNextRun() {
     const Run b = runLumo(second, home.path());
     QVERIFY2(b.exitCode == 0, qPrintable(b.output));
     QVERIFY2(b.output.contains(QLatin1String("STORED best=42 sound=false level=1")), qPrintable(b.output));
+}
+
+void TestLauncher::fallingBoxRestsOnTheGround() {
+    QTemporaryDir dir;
+    const QString shot = dir.filePath(QStringLiteral("physics.png"));
+    const Run run = runLumo({"run", "--headless", "--renderer", "cocos", "--frames", "120", "--dt",
+                             "0.0166667", "--screenshot", shot, game("physics")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    const QImage image(shot);
+    QVERIFY2(!image.isNull(), qPrintable(run.output));
+    image.save(QStringLiteral(LUMO_BINARY_DIR "/tests/e2e/launcher-physics.png"));
+    // The 20 x 20 box started at y 40 and lies on the ground whose top is at y 200.
+    QCOMPARE(countPixels(image, QRect(152, 182, 16, 16), QColor("#ff0000"), 8), 16 * 16);
+    QCOMPARE(countPixels(image, QRect(140, 20, 40, 150), QColor("#ff0000"), 8), 0);
+    QCOMPARE(countPixels(image, QRect(0, 205, 320, 30), QColor("#0000ff"), 8), 320 * 30);
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)
