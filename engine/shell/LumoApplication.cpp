@@ -270,8 +270,6 @@ int LumoApplication::startApplication() {
                 if (m_runOptions.frames && frame == lastFrame)
                     writeScreenshot();
             });
-        if (m_animationDriver && m_cocosWrapper->rootLayer())
-            m_cocosWrapper->rootLayer()->setAnimationDriver(m_animationDriver);
         const int exitCode = app.run();
         if (!m_appDelegate->launched()) {
             std::fprintf(stderr, "LumoApplication: ERROR: the game window could not be created\n");
@@ -364,6 +362,9 @@ void LumoApplication::loadQmlFile() {
         }
     }
     if (m_cocosRendererEnabled && m_cocosWrapper) {
+        // The root layer exists once launching finished: from now on its frames drive the animations.
+        if (m_animationDriver && m_cocosWrapper->rootLayer())
+            m_cocosWrapper->rootLayer()->setAnimationDriver(m_animationDriver);
         m_cocosWrapper->setInitialised(true);
         if (gameWindow)
             CCDirector::sharedDirector()->setDisplayFPS(gameWindow->property("displayFpsEnabled").toBool());
