@@ -65,6 +65,8 @@ private slots:
     void screenshotShowsTheScene();
     void storedValuesSurviveTheNextRun();
     void fallingBoxRestsOnTheGround();
+    void pooledEntitiesAreHidden_data();
+    void pooledEntitiesAreHidden();
 };
 
 void TestLauncher::helpDocumentsEveryOption() {
@@ -164,6 +166,35 @@ void TestLauncher::fallingBoxRestsOnTheGround() {
     QCOMPARE(countPixels(image, QRect(152, 182, 16, 16), QColor("#ff0000"), 8), 16 * 16);
     QCOMPARE(countPixels(image, QRect(140, 20, 40, 150), QColor("#ff0000"), 8), 0);
     QCOMPARE(countPixels(image, QRect(0, 205, 320, 30), QColor("#0000ff"), 8), 320 * 30);
+}
+
+void TestLauncher::pooledEntitiesAreHidden_data() {
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<bool>("middleShown");
+    QTest::addColumn<bool>("topShown");
+    // The game creates three squares at 0.0 s, pools the middle one at 0.1 s, reuses it at the top at 0.2 s.
+    QTest::newRow("created") << 4 << true << false;
+    QTest::newRow("middle pooled") << 9 << false << false;
+    QTest::newRow("pooled one reused at the top") << 20 << false << true;
+}
+
+void TestLauncher::pooledEntitiesAreHidden() {
+    QFETCH(int, frames);
+    QFETCH(bool, middleShown);
+    QFETCH(bool, topShown);
+    QTemporaryDir dir;
+    const QString shot = dir.filePath(QStringLiteral("pool.png"));
+    const Run run = runLumo({"run", "--headless", "--renderer", "cocos", "--frames", QString::number(frames),
+                             "--dt", "0.0166667", "--screenshot", shot, game("pooling")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    const QImage image(shot);
+    QVERIFY2(!image.isNull(), qPrintable(run.output));
+    image.save(QStringLiteral(LUMO_BINARY_DIR "/tests/e2e/launcher-pooling-%1.png").arg(frames));
+    const QColor square("#ffcc00");
+    QCOMPARE(countPixels(image, QRect(25, 45, 30, 30), square, 8), 900);
+    QCOMPARE(countPixels(image, QRect(265, 45, 30, 30), square, 8), 900);
+    QCOMPARE(countPixels(image, QRect(145, 45, 30, 30), square, 8), middleShown ? 900 : 0);
+    QCOMPARE(countPixels(image, QRect(145, 5, 30, 30), square, 8), topShown ? 900 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)
