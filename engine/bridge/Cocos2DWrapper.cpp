@@ -214,8 +214,9 @@ void Cocos2DWrapper::updateItemScaleX(QQuickItem* sendingItem, qreal scaleX) {
         entry.node = node;
         entry.mark = ScalePending;
         entry.scaleY = node->getScaleY();
-    } else {
+    } else if (!(entry.mark & ScalePending)) {
         entry.mark |= ScalePending;
+        entry.scaleY = node->getScaleY();
     }
     entry.scaleX = scaleX;
 }
@@ -243,7 +244,10 @@ void Cocos2DWrapper::applyWindowSettings() {
         if (root)
             m_rootGameWindow = root->contextProperty(QStringLiteral("rootGameWindow")).value<QObject*>();
         if (!m_rootGameWindow) {
-            qWarning("Cocos2DWrapper: WARNING: GameWindowItem Context Property was not found!");
+            // Once per wrapper: the frame goes on without the window settings.
+            if (!m_warnedNoGameWindow)
+                qWarning("Cocos2DWrapper: WARNING: GameWindowItem Context Property was not found!");
+            m_warnedNoGameWindow = true;
             return;
         }
     }
@@ -337,9 +341,10 @@ void Cocos2DWrapper::keypadMenuClicked() {
 // ---- touches --------------------------------------------------------------------------------
 // Every kit touch goes to the hidden window as a QTouchEvent when an item that accepts touch events
 // lies under one of the touches (MultiPointTouchArea and the engine's multi-touch items). The touch
-// that goes down while none is down is the primary touch; it drives an emulated left mouse button
-// (press, or press plus double-click, move, release) so that MouseArea works unchanged. Qt Quick's
-// own mouse synthesis from touches is switched off, so every click reaches a MouseArea once.
+// that goes down while none is down is the primary touch; unless it went down on such a touch area,
+// it drives an emulated left mouse button (press, or press plus double-click, move, release) so that
+// MouseArea works unchanged. Qt Quick's own mouse synthesis from touches is switched off, so every
+// click reaches a MouseArea, or a touch area, exactly once.
 
 namespace {
 
@@ -392,6 +397,7 @@ void Cocos2DWrapper::sendTouches(int phase, CCSet* touches) {
 
     m_touchPoints.clear();
     bool anyTouchTarget = false;
+    QQuickItem* content = window->contentItem();
     for (const ActiveTouch& active : m_touches) {
         const bool inEvent = std::find(changed.begin(), changed.end(), active.id) != changed.end();
         QEventPoint::State state = QEventPoint::Stationary;
@@ -401,9 +407,13 @@ void Cocos2DWrapper::sendTouches(int phase, CCSet* touches) {
                                                    : QEventPoint::Released;
         m_touchPoints.append(
             QEventPoint(active.id, state, active.position, active.position + QPointF(window->position())));
-        if (window->contentItem() && touchAcceptingItemAt(window->contentItem(), active.position))
+        if (content && touchAcceptingItemAt(content, active.position))
             anyTouchTarget = true;
     }
+    // A primary touch that goes down on a touch area is that area's alone: Qt Quick touch areas take
+    // the mouse as a touch too, so emulating it as well would report the touch twice.
+    if (phase == QEvent::TouchBegin && primaryTookPart && m_touches.size() == changed.size())
+        m_primaryIsTouchOnly = content && touchAcceptingItemAt(content, primaryPosition);
     if (phase == QEvent::TouchEnd) {
         m_touches.erase(std::remove_if(m_touches.begin(), m_touches.end(),
                                        [&](const ActiveTouch& t) {
@@ -421,10 +431,12 @@ void Cocos2DWrapper::sendTouches(int phase, CCSet* touches) {
         event.setTimestamp(quint64(now()));
         QCoreApplication::sendEvent(window, &event);
     }
-    if (primaryTookPart)
+    if (primaryTookPart && !m_primaryIsTouchOnly)
         sendEmulatedMouse(phase, primaryPosition);
-    if (m_touches.empty())
+    if (m_touches.empty()) {
         m_primaryTouchId = -1;
+        m_primaryIsTouchOnly = false;
+    }
 }
 
 void Cocos2DWrapper::sendEmulatedMouse(int phase, const QPointF& position) {

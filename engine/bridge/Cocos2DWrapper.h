@@ -134,6 +134,7 @@ private:
     QPointer<QObject> m_system;
     QPointer<QObject> m_rootGameWindow;
     bool m_appStarted = false;
+    bool m_warnedNoGameWindow = false;
 
     // Touch forwarding state.
     struct ActiveTouch {
@@ -143,6 +144,7 @@ private:
     };
     std::vector<ActiveTouch> m_touches;
     int m_primaryTouchId = -1;
+    bool m_primaryIsTouchOnly = false; // the primary went down on a touch area: no emulated mouse
     qint64 m_lastReleaseTime = 0;
     int m_lastPressType = 0;
     QPointingDevice* m_touchDevice = nullptr; // child of the wrapper

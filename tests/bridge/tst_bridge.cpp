@@ -1,0 +1,537 @@
+// The render bridge drawn through the kit: each manager's pixels at known places, the per-frame
+// coalescing of geometry, the click and double-click sequence, ignoreParentRotation, the opacity rule,
+// batch ordering of sprites that share a sheet, bad input, node memory, and both renderers showing
+// the same reference scene.
+#include "tst_bridge.h"
+
+#include "BridgeHarness.h"
+#include "CCAnimatedSpriteManager.h"
+#include "Cocos2DWrapper.h"
+#include "SimpleImage.h"
+#include "SourcePath.h"
+
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtTest>
+
+#include <cocos2d.h>
+
+using namespace cocos2d;
+
+namespace {
+
+const int W = 200, H = 160;
+
+QString dataDir() {
+    const QString dir = QStringLiteral(LUMO_BINARY_DIR "/bridge-test-data");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// A 40 x 20 picture: left half red, right half blue (opaque).
+QString twoColourPng() {
+    QImage image(40, 20, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 20, 20, Qt::red);
+    painter.fillRect(20, 0, 20, 20, Qt::blue);
+    painter.end();
+    const QString path = dataDir() + QStringLiteral("/two-colour.png");
+    image.save(path);
+    return path;
+}
+
+// A sheet of 4 frames of 10 x 10 in one row: red, green, blue, white.
+QString sheetPng() {
+    QImage image(40, 10, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::white};
+    for (int i = 0; i < 4; ++i)
+        painter.fillRect(i * 10, 0, 10, 10, colours[i]);
+    painter.end();
+    const QString path = dataDir() + QStringLiteral("/sheet.png");
+    image.save(path);
+    return path;
+}
+
+bool near(QRgb pixel, QColor expected, int tolerance = 8) {
+    return qAbs(qRed(pixel) - expected.red()) <= tolerance &&
+           qAbs(qGreen(pixel) - expected.green()) <= tolerance &&
+           qAbs(qBlue(pixel) - expected.blue()) <= tolerance;
+}
+
+QString describe(QRgb pixel) {
+    return QStringLiteral("(%1, %2, %3)").arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel));
+}
+
+#define EXPECT_PIXEL(image, x, y, colour)                                                                    \
+    QVERIFY2(                                                                                                \
+        near((image).pixel(x, y), colour),                                                                   \
+        qPrintable(QStringLiteral("pixel (%1, %2) is %3").arg(x).arg(y).arg(describe((image).pixel(x, y)))))
+
+const char* kHeader = "import QtQuick 2.0\nimport Lumo 1.0\n";
+
+QString doc(const char* body) {
+    return QLatin1String(kHeader) + QLatin1String(body);
+}
+
+} // namespace
+
+void tst_Bridge::managersDrawAtKnownPlaces() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    const QString png = twoColourPng();
+    QVERIFY(h.load(doc(R"(
+Item {
+    width: 200; height: 160
+    Rectangle { x: 10; y: 10; width: 40; height: 30; color: "#ff0000" }
+    Item { x: 100; y: 10
+        Rectangle { objectName: "inner"; x: 5; y: 5; width: 20; height: 20; color: "#00ff00" } }
+    Image { objectName: "image"; x: 10; y: 60; source: "file://)" +
+                       png.toUtf8() + R"(" }
+    Text { x: 100; y: 60; text: "MMMM"; color: "white"; font.pixelSize: 20 }
+    Flickable { x: 10; y: 100; width: 50; height: 40; clip: true; contentX: 20; contentY: 10
+        contentWidth: 200; contentHeight: 200
+        Rectangle { x: 0; y: 0; width: 200; height: 200; color: "#0000ff" } }
+    MouseArea { objectName: "mouse"; anchors.fill: parent }
+})")
+                       .toUtf8()));
+    h.frames(2);
+    const QImage image = h.grab("managers");
+    EXPECT_PIXEL(image, 12, 12, QColor(255, 0, 0));
+    EXPECT_PIXEL(image, 48, 38, QColor(255, 0, 0));
+    EXPECT_PIXEL(image, 52, 12, QColor(0, 0, 0));
+    EXPECT_PIXEL(image, 107, 17, QColor(0, 255, 0)); // nested: 100 + 5, 10 + 5
+    EXPECT_PIXEL(image, 104, 13, QColor(0, 0, 0));
+    EXPECT_PIXEL(image, 15, 70, QColor(255, 0, 0)); // image left half
+    EXPECT_PIXEL(image, 45, 70, QColor(0, 0, 255)); // right half
+    EXPECT_PIXEL(image, 52, 70, QColor(0, 0, 0));
+    auto* image_ = qobject_cast<SimpleImage*>(h.find("image"));
+    QVERIFY(image_);
+    QCOMPARE(image_->status(), SimpleImage::Ready);
+    QCOMPARE(image_->width(), 40.0);
+    // Text: some white pixels inside its box, none left of it.
+    int white = 0;
+    for (int y = 60; y < 85; ++y)
+        for (int x = 100; x < 170; ++x)
+            white += qRed(image.pixel(x, y)) > 128;
+    QVERIFY2(white > 50, qPrintable(QString::number(white)));
+    // Flickable: clipped to 10..60 x 100..140, content shifted.
+    EXPECT_PIXEL(image, 12, 102, QColor(0, 0, 255));
+    EXPECT_PIXEL(image, 58, 138, QColor(0, 0, 255));
+    EXPECT_PIXEL(image, 62, 120, QColor(0, 0, 0));
+    EXPECT_PIXEL(image, 30, 145, QColor(0, 0, 0));
+    // A MouseArea gets no node.
+    QVERIFY(!h.nodeOf(h.find("mouse")));
+}
+
+void tst_Bridge::geometryIsCoalescedPerFrame() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(doc(R"(
+Item { Rectangle { objectName: "r"; width: 10; height: 10; color: "white" } })")));
+    h.frames(2); // settle: the entries of the first frame are gone
+    QQuickItem* r = h.find("r");
+    CCNode* node = h.nodeOf(r);
+    QVERIFY(node);
+    const quint64 before = h.wrapper()->positionUpdatesApplied();
+    r->setX(10);
+    r->setY(20);
+    r->setX(30);
+    r->setY(40);
+    QCOMPARE(node->getPosition().x, 0.f); // nothing before the tick
+    h.frames(1);
+    QCOMPARE(h.wrapper()->positionUpdatesApplied() - before, quint64(1));
+    QCOMPARE(node->getPosition().x, 30.f);
+    QCOMPARE(node->getPosition().y, -40.f);
+    // A scale alone changes only the horizontal scale at the next tick.
+    node->setScaleY(3);
+    h.wrapper()->updateItemScaleX(r, 2);
+    h.frames(1);
+    QCOMPARE(node->getScaleX(), 2.f);
+    QCOMPARE(node->getScaleY(), 3.f);
+    // Mirroring again creates no second node; a new child gets one.
+    QQmlComponent component(h.view()->engine());
+    component.setData("import QtQuick 2.0\nRectangle { width: 5; height: 5 }", QUrl());
+    auto* added = qobject_cast<QQuickItem*>(component.create());
+    added->setParent(r);
+    added->setParentItem(r);
+    h.wrapper()->createCocosTreeFromQmlTree(h.root());
+    QCOMPARE(h.nodeOf(r), node);
+    QVERIFY(h.nodeOf(added));
+    QCOMPARE(h.nodeOf(added)->getParent(), node);
+}
+
+void tst_Bridge::clickAndDoubleClick() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    qint64 clock = 1000000;
+    h.wrapper()->setClock([&clock] { return clock; });
+    QQuickItem* root = h.load(doc(R"(
+Item { width: 200; height: 160
+    property int presses: 0; property int releases: 0; property int clicks: 0; property int doubles: 0
+    Rectangle { width: 200; height: 160; color: "black" }
+    MouseArea { anchors.fill: parent
+        onPressed: presses++; onReleased: releases++; onClicked: clicks++; onDoubleClicked: doubles++ } })"));
+    QVERIFY(root);
+    h.frames(1);
+    auto click = [&](qint64 atMs) {
+        clock = atMs;
+        h.press(QPointF(50, 50));
+        clock = atMs + 50;
+        h.release(QPointF(50, 50));
+    };
+    click(1000000);
+    QCOMPARE(root->property("presses").toInt(), 1);
+    QCOMPARE(root->property("releases").toInt(), 1);
+    QCOMPARE(root->property("clicks").toInt(), 1);
+    QCOMPARE(root->property("doubles").toInt(), 0);
+    click(1000000 + 150); // within the interval: double-click
+    QCOMPARE(root->property("presses").toInt(), 2);
+    QCOMPARE(root->property("doubles").toInt(), 1);
+    QCOMPARE(root->property("clicks").toInt(), 1);
+    click(1000000 + 300); // third click: a plain press again
+    QCOMPARE(root->property("presses").toInt(), 3);
+    QCOMPARE(root->property("doubles").toInt(), 1);
+    QCOMPARE(root->property("clicks").toInt(), 2);
+    click(1000000 + 5000); // long after: a click
+    QCOMPARE(root->property("clicks").toInt(), 3);
+    QCOMPARE(root->property("releases").toInt(), 4);
+}
+
+void tst_Bridge::touchAreasGetTouchesOnce() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QQuickItem* root = h.load(doc(R"(
+Item { width: 200; height: 160
+    property int touches: 0; property int releasedTouches: 0; property int presses: 0
+    Rectangle { width: 200; height: 160; color: "black" }
+    MouseArea { x: 100; width: 100; height: 160; onPressed: presses++ }
+    MultiPointTouchArea { width: 100; height: 160
+        onPressed: (points) => touches += points.length; onReleased: (points) => releasedTouches += points.length } })"));
+    QVERIFY(root);
+    h.frames(1);
+    h.press(QPointF(50, 50));
+    h.release(QPointF(50, 50));
+    QCOMPARE(root->property("touches").toInt(), 1);
+    QCOMPARE(root->property("releasedTouches").toInt(), 1);
+    QCOMPARE(root->property("presses").toInt(), 0);
+    h.press(QPointF(150, 50));
+    h.release(QPointF(150, 50));
+    QCOMPARE(root->property("presses").toInt(), 1);
+    QCOMPARE(root->property("touches").toInt(), 1);
+}
+
+void tst_Bridge::ignoreParentRotation() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(doc(R"(
+Item { width: 200; height: 160
+    Rectangle { objectName: "turning"; x: 100; y: 80; width: 1; height: 1; rotation: 45; color: "black"
+        VisualItemPropertyObserver { objectName: "upright"; ignoreParentRotation: true
+            Rectangle { x: -20; y: -5; width: 40; height: 10; color: "#ffffff" } } } })")));
+    h.frames(1);
+    CCNode* upright = h.nodeOf(h.find("upright"));
+    QVERIFY(upright);
+    QCOMPARE(upright->getRotationInversionNode(), h.nodeOf(h.find("turning")));
+    const QImage image = h.grab("ignore-rotation");
+    // A horizontal bar: its ends are white, the places a 45 degree bar would cover are not.
+    EXPECT_PIXEL(image, 82, 80, QColor(255, 255, 255));
+    EXPECT_PIXEL(image, 118, 80, QColor(255, 255, 255));
+    EXPECT_PIXEL(image, 112, 92, QColor(0, 0, 0));
+    // Switching it off turns the bar with its parent.
+    h.find("upright")->setProperty("ignoreParentRotation", false);
+    QVERIFY(!upright->getRotationInversionNode());
+}
+
+void tst_Bridge::opacityRule_data() {
+    QTest::addColumn<double>("parentOpacity");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("drawnOpacity");
+    QTest::newRow("hidden at 0.005") << 1.0 << 0.005 << false << 1;
+    QTest::newRow("hidden at 0.01") << 1.0 << 0.01 << false << 2;
+    QTest::newRow("half") << 1.0 << 0.5 << true << 127;
+    QTest::newRow("parent chain") << 0.5 << 0.5 << true << 63;
+    QTest::newRow("parent nearly transparent") << 0.05 << 0.1 << false << 1;
+}
+
+void tst_Bridge::opacityRule() {
+    QFETCH(double, parentOpacity);
+    QFETCH(double, opacity);
+    QFETCH(bool, shown);
+    QFETCH(int, drawnOpacity);
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(doc(R"(
+Item { Item { objectName: "parent"
+    Rectangle { objectName: "r"; width: 50; height: 50; color: "white" } } })")));
+    h.frames(1);
+    QQuickItem* r = h.find("r");
+    CCNode* node = h.nodeOf(r);
+    QVERIFY(node && node->getIsVisible());
+    // Changed in a second step, so that the ancestor chain is what brings the value.
+    r->setOpacity(opacity);
+    h.find("parent")->setOpacity(parentOpacity);
+    h.frames(1);
+    QCOMPARE(node->getIsVisible(), shown);
+    auto* layer = static_cast<CCLayerColor*>(node->getChildByTag(0));
+    QCOMPARE(int(layer->getOpacity()), drawnOpacity);
+    // Back to opaque shows the node again.
+    r->setOpacity(1);
+    h.find("parent")->setOpacity(1);
+    QVERIFY(node->getIsVisible());
+    QCOMPARE(int(layer->getOpacity()), 255);
+}
+
+void tst_Bridge::batchOrderFollowsZ() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    const QString sheet = sheetPng();
+    auto sprite = [&sheet](const char* id) {
+        return QByteArray("SpriteItem { id: ") + id + "; objectName: \"" + id +
+               "\"; property url source: \"file://" + sheet.toUtf8() +
+               "\"; property real frameWidth: 10; property real frameHeight: 10; property int frameCount: 1;"
+               " property bool running: true; property bool qmlAnimationTimerEnabled: true }";
+    };
+    QVERIFY(h.load(doc(QByteArray(R"(
+Item { width: 200; height: 160
+    SpriteImageItem { objectName: "first"; x: 10; y: 10; width: 10; height: 10
+        property variant currentAnimation: s1
+        )") + sprite("s1") +
+                       R"( }
+    SpriteImageItem { objectName: "second"; x: 15; y: 15; width: 10; height: 10
+        property variant currentAnimation: s2
+        )" + sprite("s2") +
+                       R"( } })")));
+    h.frames(1);
+    auto* manager = static_cast<CCAnimatedSpriteManager*>(h.wrapper()->managers()[1]);
+    QCOMPARE(int(manager->batchNodes().size()), 1);
+    CCSpriteBatchNode* batch = manager->batchNodes().front();
+    CCSprite* first = manager->spriteForItem(h.find("s1"));
+    CCSprite* second = manager->spriteForItem(h.find("s2"));
+    QVERIFY(first && second);
+    QCOMPARE(batch->indexOfSprite(first), 0);
+    QCOMPARE(batch->indexOfSprite(second), 1);
+    QImage image = h.grab("batch-before");
+    EXPECT_PIXEL(image, 17, 17, QColor(255, 0, 0)); // overlap: the second sprite on top (both red)
+    h.find("first")->setZ(5);
+    QCOMPARE(batch->indexOfSprite(first), 1);
+    QCOMPARE(batch->indexOfSprite(second), 0);
+    h.find("first")->setZ(-1);
+    QCOMPARE(batch->indexOfSprite(first), 0);
+    // Destroying a sequence takes its sprite out of the batch; empty batches can then be dropped.
+    delete h.find("first");
+    delete h.find("second");
+    QCOMPARE(int(batch->getDescendants().size()), 0);
+    h.wrapper()->dropEmptyBatchNodes();
+    QCOMPARE(int(manager->batchNodes().size()), 0);
+    h.frames(1);
+}
+
+void tst_Bridge::animatedSpriteRunsFrames() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    const QString sheet = sheetPng();
+    QQuickItem* root = h.load(doc(QByteArray(R"(
+Item { width: 200; height: 160
+    property int finished: 0
+    SpriteImageItem { x: 20; y: 20; width: 10; height: 10
+        property variant currentAnimation: s
+        SpriteItem { id: s; property url source: "file://)") +
+                                  sheet.toUtf8() + R"("
+            property real frameWidth: 10; property real frameHeight: 10; property int frameCount: 4
+            property int frameDuration: 100; property bool loop: false; property int repeatCount: 2
+            property bool restoreOriginalFrame: false
+            property bool running: true; property bool qmlAnimationTimerEnabled: true
+            function animationFinishedFromCocos() { parent.parent.finished++ } } } })"));
+    QVERIFY(root);
+    h.frames(1, 0);
+    EXPECT_PIXEL(h.grab(), 25, 25, QColor(255, 0, 0));
+    h.frames(1, 0.15); // frame 1 (green)
+    EXPECT_PIXEL(h.grab("sprite-frame1"), 25, 25, QColor(0, 255, 0));
+    h.frames(10, 0.1); // two runs of 0.4 s are over
+    QCOMPARE(root->property("finished").toInt(), 1);
+    EXPECT_PIXEL(h.grab(), 25, 25, QColor(255, 255, 255)); // last frame stays
+    h.frames(10, 0.1);
+    QCOMPARE(root->property("finished").toInt(), 1);
+    QCOMPARE(root->findChild<QObject*>()->property("qmlAnimationTimerEnabled").toBool(), false);
+}
+
+void tst_Bridge::badInputIsSkipped() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    const QString notAnImage = dataDir() + QStringLiteral("/not-an-image.png");
+    {
+        QFile file(notAnImage);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is no picture");
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load image .*missing.png"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load image .*not-an-image.png"));
+    QQuickItem* root = h.load(doc((R"(
+Item { width: 200; height: 160
+    Image { objectName: "missing"; width: 20; height: 20; source: "file://)" +
+                                   dataDir() + R"(/missing.png" }
+    Image { objectName: "broken"; width: 20; height: 20; source: "file://)" +
+                                   notAnImage + R"(" }
+    Text { text: "x"; font.family: "No Such Family At All"; color: "white" }
+    Item { objectName: "plain"; MouseArea { } }
+    Item { objectName: "holder"; Rectangle { width: 5; height: 5 } } })")
+                                      .toUtf8()));
+    QVERIFY(root);
+    h.frames(1);
+    QVERIFY(h.nodeOf(h.find("missing")));
+    QCOMPARE(h.nodeOf(h.find("missing"))->getChildByTag(0), static_cast<CCNode*>(nullptr));
+    QCOMPARE(qobject_cast<SimpleImage*>(h.find("missing"))->status(), SimpleImage::Null);
+    QVERIFY(!h.nodeOf(h.find("plain")));
+    QVERIFY(h.nodeOf(h.find("holder")));
+    QVERIFY(!h.nodeOf(h.find("holder"))->getIsDrawableNode());
+    // Created and destroyed in the same frame, and a subtree destroyed while its moves are pending.
+    const int registered = h.wrapper()->registeredNodeCount();
+    QQmlComponent component(h.view()->engine());
+    component.setData("import QtQuick 2.0\nItem { Rectangle { width: 5; height: 5 } }", QUrl());
+    for (int i = 0; i < 3; ++i) {
+        auto* item = qobject_cast<QQuickItem*>(component.create());
+        item->setParent(h.find("holder"));
+        item->setParentItem(h.find("holder"));
+        h.wrapper()->createCocosTreeFromQmlTree(item);
+        item->setX(10);
+        item->childItems().front()->setY(10);
+        if (i == 0)
+            delete item;
+        else
+            item->deleteLater();
+    }
+    h.frames(2);
+    QCOMPARE(h.wrapper()->registeredNodeCount(), registered);
+    QCOMPARE(h.wrapper()->pendingCount(), 0);
+}
+
+void tst_Bridge::nodesAreReleasedWithTheirItems() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(doc(R"(
+Item { Item { objectName: "group"
+    Rectangle { objectName: "r"; width: 5; height: 5 }
+    Flickable { width: 10; height: 10; Rectangle { width: 5; height: 5 } } } })")));
+    h.frames(1);
+    CCNode* rectangleNode = h.nodeOf(h.find("r"));
+    rectangleNode->retain(); // watch it
+    const unsigned heldByTree = rectangleNode->retainCount();
+    const int registered = h.wrapper()->registeredNodeCount();
+    delete h.find("group"); // the parent goes first, its children after it
+    QCOMPARE(h.wrapper()->registeredNodeCount(), registered - 4);
+    QCOMPARE(rectangleNode->retainCount(), heldByTree - 2); // neither the tree nor the manager holds it
+    QCOMPARE(rectangleNode->getParent(), static_cast<CCNode*>(nullptr));
+    rectangleNode->release();
+    for (AbstractCCNodeManager* manager : h.wrapper()->managers())
+        QCOMPARE(manager->nodeCount(), manager == h.wrapper()->managers().back() ? 1 : 0); // the root item
+    h.frames(1);
+}
+
+void tst_Bridge::imageKeepsMirrorAcrossSourceChange() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    const QString png = twoColourPng();
+    const QString other = dataDir() + QStringLiteral("/two-colour-copy.png");
+    QFile::remove(other);
+    QVERIFY(QFile::copy(png, other));
+    QVERIFY(h.load(doc((R"(
+Item { width: 200; height: 160
+    Image { objectName: "image"; mirror: true; source: "file://)" +
+                        png + R"(" } })")
+                           .toUtf8())));
+    h.frames(1);
+    EXPECT_PIXEL(h.grab(), 5, 10, QColor(0, 0, 255));
+    h.find("image")->setProperty("source", QUrl::fromLocalFile(other));
+    h.frames(1);
+    EXPECT_PIXEL(h.grab("mirror-kept"), 5, 10, QColor(0, 0, 255));
+    EXPECT_PIXEL(h.grab(), 35, 10, QColor(255, 0, 0));
+}
+
+void tst_Bridge::sourcePaths_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("absolute local file") << "file:///home/u/a.png"
+                                         << "/home/u/a.png";
+    QTest::newRow("resource") << "qrc:/qml/img/a.png"
+                              << "qml/img/a.png";
+    QTest::newRow("resource, three slashes") << "qrc:///qml/img/a.png"
+                                             << "qml/img/a.png";
+    QTest::newRow("resource path") << ":/qml/a.png"
+                                   << "qml/a.png";
+    QTest::newRow("relative") << "img/a.png"
+                              << "img/a.png";
+    QTest::newRow("escaped") << "file:///tmp/a%20b.png"
+                             << "/tmp/a b.png";
+}
+
+void tst_Bridge::sourcePaths() {
+    QFETCH(QString, url);
+    QFETCH(QString, path);
+    QCOMPARE(SourcePath::fromText(url), path);
+    if (QUrl(url).isValid())
+        QCOMPARE(SourcePath::fromUrl(QUrl(url)), path);
+}
+
+void tst_Bridge::clipUnderScaledParentClearsItsStencil() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(doc(R"(
+Item { width: 200; height: 160
+    Flickable { x: 150; y: 110; width: 40; height: 40; clip: true
+        Rectangle { width: 10; height: 10; color: "#0000ff" } }
+    Item { scale: 0.5; transformOrigin: Item.TopLeft
+        Flickable { x: 0; y: 0; width: 40; height: 40; clip: true
+            Rectangle { width: 400; height: 400; color: "#00ff00" } } } })")));
+    h.frames(2);
+    const QImage image = h.grab("clip-scaled");
+    EXPECT_PIXEL(image, 5, 5, QColor(0, 255, 0)); // inside the small flickable's region (0..20)
+    EXPECT_PIXEL(image, 25, 5, QColor(0, 0, 0));  // outside it
+    EXPECT_PIXEL(image, 152, 112, QColor(0, 0, 255));
+    EXPECT_PIXEL(image, 180, 140, QColor(0, 0, 0)); // the other clip's bits do not let green through
+}
+
+void tst_Bridge::renderersShowTheSameScene() {
+    const QString png = twoColourPng();
+    const QString qml = doc((R"(
+Rectangle { width: 200; height: 160; color: "black"
+    Rectangle { x: 10; y: 10; width: 60; height: 30; color: "#c03030" }
+    Rectangle { x: 120; y: 20; width: 40; height: 40; color: "#30c030"; rotation: 30
+        Rectangle { x: 10; y: 10; width: 10; height: 10; color: "#ffffff" } }
+    Item { x: 20; y: 60; scale: 1.5; transformOrigin: Item.TopLeft
+        Rectangle { width: 20; height: 20; color: "#3030c0"; transform: Rotation { angle: 20 } } }
+    Image { x: 80; y: 70; width: 40; height: 20; source: "file://)" +
+                             png + R"("
+        transform: Scale { xScale: 1.5; yScale: 1 } }
+    Text { x: 10; y: 120; text: "Lumo"; color: "white"; font.pixelSize: 18 }
+    Flickable { x: 140; y: 90; width: 50; height: 50; clip: true; contentX: 10; contentY: 10
+        contentWidth: 100; contentHeight: 100
+        Rectangle { width: 40; height: 40; color: "#c0c030" } }
+    Item { x: 100; y: 120; scale: 2; transformOrigin: Item.TopLeft
+        Rectangle { width: 10; height: 10; color: "#30c0c0"; rotation: 45 } } })")
+                                .toUtf8());
+    QImage qmlImage = BridgeHarness::grabQmlRenderer(qml, W, H, "equal-qml");
+    QVERIFY(!qmlImage.isNull());
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(qml));
+    h.frames(2);
+    const QImage cocosImage = h.grab("equal-cocos");
+    QCOMPARE(cocosImage.size(), qmlImage.size());
+    // Anti-aliased edges and glyphs may differ a little; shapes and places may not.
+    int off = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const QRgb a = cocosImage.pixel(x, y), b = qmlImage.pixel(x, y);
+            if (qAbs(qRed(a) - qRed(b)) > 48 || qAbs(qGreen(a) - qGreen(b)) > 48 ||
+                qAbs(qBlue(a) - qBlue(b)) > 48)
+                ++off;
+        }
+    QVERIFY2(off < W * H / 100, qPrintable(QStringLiteral("%1 pixels differ").arg(off)));
+}
+
+QTEST_MAIN(tst_Bridge)

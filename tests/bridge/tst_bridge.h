@@ -1,0 +1,25 @@
+// The bridge test class (declared apart so that moc never reads the QML documents of the tests).
+#pragma once
+
+#include <QObject>
+
+class tst_Bridge : public QObject {
+    Q_OBJECT
+private slots:
+    void managersDrawAtKnownPlaces();
+    void geometryIsCoalescedPerFrame();
+    void clickAndDoubleClick();
+    void touchAreasGetTouchesOnce();
+    void ignoreParentRotation();
+    void opacityRule_data();
+    void opacityRule();
+    void batchOrderFollowsZ();
+    void animatedSpriteRunsFrames();
+    void badInputIsSkipped();
+    void nodesAreReleasedWithTheirItems();
+    void imageKeepsMirrorAcrossSourceChange();
+    void sourcePaths_data();
+    void sourcePaths();
+    void clipUnderScaledParentClearsItsStencil();
+    void renderersShowTheSameScene();
+};
