@@ -75,7 +75,9 @@ int CCApplication::run() {
         director->setDeltaTimeSource([dt] { return dt; });
     }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = 0;
+    // Frames are due at fixed times (a deadline that moves on by one interval per frame), so that late
+    // wake-ups do not add up and the cadence stays at the interval on average.
+    Uint64 due = 0;
     bool first = true;
     while (true) {
         view.pollEvents();
@@ -87,16 +89,18 @@ int CCApplication::run() {
             continue;
         }
         const double interval = CCDirector::sharedDirector()->getAnimationInterval();
+        const Uint64 intervalTicks = static_cast<Uint64>(interval * frequency);
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - last) / frequency;
-        if (first || elapsed > interval) {
+        if (first || now >= due) {
+            // A frame that is more than one interval late (a slow frame, a stopped animation) restarts
+            // the cadence from now instead of running several frames back to back.
+            due = (first || now - due > intervalTicks) ? now + intervalTicks : due + intervalTicks;
             first = false;
-            last = now;
             runFrame();
             continue;
         }
         // Sleep until the next frame is due (or an event arrives); only the last millisecond yields.
-        const int remainingMs = static_cast<int>((interval - elapsed) * 1000.0);
+        const int remainingMs = static_cast<int>(static_cast<double>(due - now) / frequency * 1000.0);
         if (remainingMs >= 2) {
             view.waitEvents(remainingMs - 1);
         } else {
