@@ -40,4 +40,5 @@
 #include "CCTouch.h"
 #include "CCTouchDelegate.h"
 #include "CCTouchDispatcher.h"
+#include "SimpleAudioEngine.h"
 #include "ccTypes.h"
