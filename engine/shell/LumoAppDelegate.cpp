@@ -6,19 +6,12 @@
 
 #include <QtDebug>
 
-#if __has_include(<SimpleAudioEngine.h>)
-#include <SimpleAudioEngine.h>
-#define LUMO_HAS_AUDIO_ENGINE 1
-#endif
-
 using namespace cocos2d;
 
 LumoAppDelegate::LumoAppDelegate(System* system) : m_system(system) {}
 
 LumoAppDelegate::~LumoAppDelegate() {
-#ifdef LUMO_HAS_AUDIO_ENGINE
     SimpleAudioEngine::end();
-#endif
 }
 
 bool LumoAppDelegate::initInstance() {
@@ -61,9 +54,7 @@ void LumoAppDelegate::applicationDidEnterBackground() {
     CCDirector* director = CCDirector::sharedDirector();
     director->stopAnimation();
     director->pause();
-#ifdef LUMO_HAS_AUDIO_ENGINE
     SimpleAudioEngine::sharedEngine()->pauseAllEffects();
-#endif
     if (m_wrapper)
         emit m_wrapper->applicationPaused();
     m_active = false;
@@ -77,8 +68,6 @@ void LumoAppDelegate::applicationWillEnterForeground() {
     director->startAnimation();
     if (m_wrapper)
         emit m_wrapper->applicationResumed();
-#ifdef LUMO_HAS_AUDIO_ENGINE
     SimpleAudioEngine::sharedEngine()->resumeAllEffects();
-#endif
     m_active = true;
 }
