@@ -80,6 +80,8 @@ private:
     Effect* effectFor(const std::string& fullPath, unsigned id);
     bool effectOwnsChannel(const Effect& effect) const;
     void freeMusic();
+    // Makes the file the music player's track (kept when it already is); false after one warning.
+    bool loadMusic(const std::string& fullPath);
     int playOnFreeChannel(Mix_Chunk* chunk, int loops);
 
     bool m_deviceOpen = false;

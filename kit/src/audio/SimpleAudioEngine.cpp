@@ -157,6 +157,20 @@ void SimpleAudioEngine::freeMusic() {
     m_musicPath.clear();
 }
 
+bool SimpleAudioEngine::loadMusic(const std::string& fullPath) {
+    if (m_music && fullPath == m_musicPath) {
+        return true;
+    }
+    freeMusic();
+    m_music = fullPath.empty() ? nullptr : Mix_LoadMUS(fullPath.c_str());
+    if (!m_music) {
+        warnOpenFailed(fullPath);
+        return false;
+    }
+    m_musicPath = fullPath;
+    return true;
+}
+
 int SimpleAudioEngine::playOnFreeChannel(Mix_Chunk* chunk, int loops) {
     int channel = Mix_PlayChannel(-1, chunk, loops);
     if (channel < 0) {
@@ -174,17 +188,7 @@ void SimpleAudioEngine::preloadBackgroundMusic(const char* path) {
     if (!m_deviceOpen || Mix_PlayingMusic()) {
         return;
     }
-    const std::string fullPath = resolve(path);
-    if (m_music && fullPath == m_musicPath) {
-        return;
-    }
-    freeMusic();
-    m_music = fullPath.empty() ? nullptr : Mix_LoadMUS(fullPath.c_str());
-    if (!m_music) {
-        warnOpenFailed(fullPath);
-        return;
-    }
-    m_musicPath = fullPath;
+    loadMusic(resolve(path));
 }
 
 void SimpleAudioEngine::playBackgroundMusic(const char* path, bool loop) {
@@ -193,17 +197,10 @@ void SimpleAudioEngine::playBackgroundMusic(const char* path, bool loop) {
         return;
     }
     const std::string fullPath = resolve(path);
-    if (m_music && fullPath == m_musicPath) {
-        Mix_HaltMusic();
-    } else {
-        freeMusic();
-        m_music = fullPath.empty() ? nullptr : Mix_LoadMUS(fullPath.c_str());
-        if (!m_music) {
-            m_musicActive = false;
-            warnOpenFailed(fullPath);
-            return;
-        }
-        m_musicPath = fullPath;
+    Mix_HaltMusic();
+    if (!loadMusic(fullPath)) {
+        m_musicActive = false;
+        return;
     }
     if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0) {
         m_musicActive = false;
