@@ -4,7 +4,7 @@
 #include <QMetaProperty>
 #include <QProperty>
 
-EntityDeclarative::EntityDeclarative(QQuickItem* parent) : QQuickItem(parent) {}
+EntityDeclarative::EntityDeclarative(QQuickItem* parent) : VisualItemPropertyObserver(parent) {}
 
 bool EntityDeclarative::writePropertyKeepingBindings(QObject* target, const QString& propertyName,
                                                      const QVariant& value) {
