@@ -4,14 +4,28 @@
 #include "Box2DWorld.h"
 #include "DebugDraw.h"
 
+#include <CCNode.h>
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <box2d/b2_world.h>
 
+namespace {
+
+// The item's opacity times its ancestors' (0 to 1): what the scene shows of it.
+float effectiveOpacity(const QQuickItem* item) {
+    qreal opacity = 1;
+    for (const QQuickItem* i = item; i; i = i->parentItem())
+        opacity *= i->opacity();
+    return float(opacity);
+}
+
+} // namespace
+
 Box2DDebugDraw::Box2DDebugDraw(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setFlag(ItemHasContents, true);
     connect(this, &QQuickItem::opacityChanged, this, &Box2DDebugDraw::updateNode);
+    connect(this, &QQuickItem::visibleChanged, this, &Box2DDebugDraw::updateNode);
     connect(this, &QQuickItem::widthChanged, this, &Box2DDebugDraw::updateNode);
     connect(this, &QQuickItem::heightChanged, this, &Box2DDebugDraw::updateNode);
 }
@@ -20,6 +34,13 @@ Box2DDebugDraw::~Box2DDebugDraw() {
     if (m_node) {
         m_node->removeFromParentAndCleanup(true);
         m_node->release();
+    }
+    if (m_baseNode) {
+        if (m_cocosWrapper)
+            QMetaObject::invokeMethod(m_cocosWrapper, "itemDestroyed", Qt::DirectConnection,
+                                      Q_ARG(QObject*, this));
+        m_baseNode->removeFromParentAndCleanup(true);
+        m_baseNode->release();
     }
 }
 
@@ -39,7 +60,11 @@ void Box2DDebugDraw::setWorld(Box2DWorld* world) {
 void Box2DDebugDraw::onWorldStepped() {
     if (!m_node)
         attachToCocosNode();
-    if (isVisible() && opacity() > 0)
+    if (m_node) {
+        updateNode(); // the item may have moved with an ancestor
+        return;
+    }
+    if (!m_cocosWrapper && isVisible() && opacity() > 0)
         update();
 }
 
@@ -47,7 +72,20 @@ void Box2DDebugDraw::updateNode() {
     if (!m_node)
         return;
     m_node->setItemSize(float(width()), float(height()));
-    m_node->setOpacity(float(opacity()));
+    m_node->setOpacity(effectiveOpacity(this));
+    m_node->setIsVisible(isVisible());
+    if (m_baseNode && m_anchorItem && isVisible()) {
+        const QPointF origin = mapToItem(m_anchorItem, QPointF());
+        m_baseNode->setPosition(cocos2d::ccp(float(origin.x()), float(-origin.y())));
+    }
+}
+
+cocos2d::CCNode* Box2DDebugDraw::bridgeNodeOf(QQuickItem* item) const {
+    cocos2d::CCNode* node = nullptr;
+    if (!QMetaObject::invokeMethod(m_cocosWrapper, "getNodeFromObject", Qt::DirectConnection,
+                                   Q_RETURN_ARG(cocos2d::CCNode*, node), Q_ARG(QQuickItem*, item)))
+        return nullptr;
+    return node;
 }
 
 void Box2DDebugDraw::attachToCocosNode() {
@@ -59,16 +97,31 @@ void Box2DDebugDraw::attachToCocosNode() {
     }
     if (!m_cocosWrapper)
         return;
-    // The bridge mirrors items after they load; until this item has its node, try again next step.
-    cocos2d::CCNode* itemNode = nullptr;
-    if (!QMetaObject::invokeMethod(m_cocosWrapper, "getNodeFromObject", Qt::DirectConnection,
-                                   Q_RETURN_ARG(cocos2d::CCNode*, itemNode), Q_ARG(QQuickItem*, this)) ||
-        !itemNode)
-        return;
+    cocos2d::CCNode* parentNode = bridgeNodeOf(this);
+    if (!parentNode) {
+        // Not mirrored: find the nearest mirrored ancestor. The node goes in with the z of the item
+        // that is that ancestor's child on the way up, so it draws where that item would.
+        QQuickItem* below = this;
+        QQuickItem* ancestor = parentItem();
+        cocos2d::CCNode* ancestorNode = nullptr;
+        for (; ancestor; below = ancestor, ancestor = ancestor->parentItem()) {
+            if ((ancestorNode = bridgeNodeOf(ancestor)))
+                break;
+        }
+        if (!ancestorNode)
+            return; // the scene is not mirrored yet: try again after the next step
+        m_baseNode = new cocos2d::CCNode();
+        m_baseNode->init();
+        ancestorNode->addChild(m_baseNode, int(below->z()));
+        m_anchorItem = ancestor;
+        QMetaObject::invokeMethod(m_cocosWrapper, "setNodeFromObject", Qt::DirectConnection,
+                                  Q_ARG(QQuickItem*, this), Q_ARG(cocos2d::CCNode*, m_baseNode));
+        parentNode = m_baseNode;
+    }
     m_node = new Box2DDebugDrawNode();
     m_node->setWorld(m_world);
+    parentNode->addChild(m_node);
     updateNode();
-    itemNode->addChild(m_node);
 }
 
 void Box2DDebugDraw::paint(QPainter* painter) {
