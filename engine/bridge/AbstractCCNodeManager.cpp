@@ -2,6 +2,7 @@
 
 #include "Cocos2DWrapper.h"
 #include "ItemGeometry.h"
+#include "ItemSignalRelay.h"
 
 #include <QQuickItem>
 #include <QtDebug>
@@ -27,8 +28,27 @@ double AbstractCCNodeManager::effectiveOpacity(const QQuickItem* item) {
     return opacity;
 }
 
-QQuickItem* AbstractCCNodeManager::senderItem() const {
-    return qobject_cast<QQuickItem*>(sender());
+void AbstractCCNodeManager::setSenderItem(QObject* manager, QQuickItem* item, QQuickItem** previous) {
+    auto* self = static_cast<AbstractCCNodeManager*>(manager);
+    if (previous)
+        *previous = self->m_senderItem;
+    self->m_senderItem = item;
+}
+
+ItemSignalRelay* AbstractCCNodeManager::relayFor(QQuickItem* item) {
+    ItemSignalRelay*& relay = m_relays[item];
+    if (!relay)
+        relay = new ItemSignalRelay(item, this, &AbstractCCNodeManager::setSenderItem);
+    return relay;
+}
+
+bool AbstractCCNodeManager::connectItem(QQuickItem* item, const char* signal, const char* slot) {
+    return relayFor(item)->relay(signal, slot);
+}
+
+void AbstractCCNodeManager::disconnectItem(QQuickItem* item, const char* signal, const char* slot) {
+    if (ItemSignalRelay* relay = m_relays.value(item, nullptr))
+        relay->unrelay(signal, slot);
 }
 
 bool AbstractCCNodeManager::attachToParent(CCNode* child, CCNode* parentNode, int z, const char* who) {
@@ -76,21 +96,20 @@ void AbstractCCNodeManager::applyInitialGeometry(QQuickItem* item, CCNode* node)
 
 void AbstractCCNodeManager::connectCommon(QQuickItem* item) {
     if (!ItemGeometry::reportsOwnGeometry(item)) {
-        connect(item, &QQuickItem::xChanged, this, &AbstractCCNodeManager::itemPositionChanged);
-        connect(item, &QQuickItem::yChanged, this, &AbstractCCNodeManager::itemPositionChanged);
-        connect(item, &QQuickItem::rotationChanged, this, &AbstractCCNodeManager::itemRotationChanged);
-        connect(item, &QQuickItem::widthChanged, this, &AbstractCCNodeManager::itemSizeChanged);
-        connect(item, &QQuickItem::heightChanged, this, &AbstractCCNodeManager::itemSizeChanged);
+        connectItem(item, SIGNAL(xChanged()), SLOT(itemPositionChanged()));
+        connectItem(item, SIGNAL(yChanged()), SLOT(itemPositionChanged()));
+        connectItem(item, SIGNAL(rotationChanged()), SLOT(itemRotationChanged()));
+        connectItem(item, SIGNAL(widthChanged()), SLOT(itemSizeChanged()));
+        connectItem(item, SIGNAL(heightChanged()), SLOT(itemSizeChanged()));
     }
-    connect(item, &QObject::destroyed, this, &AbstractCCNodeManager::itemDestroyed);
-    connect(item, &QQuickItem::childrenChanged, this, &AbstractCCNodeManager::itemChildrenChanged);
-    connect(item, &QQuickItem::scaleChanged, this, &AbstractCCNodeManager::itemScaleChanged);
-    connect(item, &QQuickItem::visibleChanged, this, &AbstractCCNodeManager::itemVisibleChanged);
-    connect(item, &QQuickItem::zChanged, this, &AbstractCCNodeManager::itemZChanged);
+    connectItem(item, SIGNAL(destroyed(QObject*)), SLOT(itemDestroyed(QObject*)));
+    connectItem(item, SIGNAL(scaleChanged()), SLOT(itemScaleChanged()));
+    connectItem(item, SIGNAL(visibleChanged()), SLOT(itemVisibleChanged()));
+    connectItem(item, SIGNAL(zChanged()), SLOT(itemZChanged()));
 }
 
 void AbstractCCNodeManager::connectOpacityChain(QQuickItem* item, const char* slot) {
-    connect(item, SIGNAL(opacityChanged()), this, slot);
+    connectItem(item, SIGNAL(opacityChanged()), slot);
     for (QQuickItem* ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem())
         connect(ancestor, &QQuickItem::opacityChanged, item, &QQuickItem::opacityChanged);
 }
@@ -158,6 +177,9 @@ void AbstractCCNodeManager::itemZChanged() {
 }
 
 void AbstractCCNodeManager::itemDestroyed(QObject* object) {
+    // The relay is delivering this very call: free it once control has left it.
+    if (ItemSignalRelay* relay = m_relays.take(object))
+        relay->deleteLater();
     CCNode* node = m_nodes.take(object);
     if (node) {
         if (node->getParent()) {

@@ -6,6 +6,7 @@
 
 class QQuickItem;
 class Cocos2DWrapper;
+class ItemSignalRelay;
 namespace cocos2d {
 class CCNode;
 }
@@ -76,13 +77,25 @@ protected:
     // and shows again when the item is visible. setOpacity receives the 0..255 value.
     template <typename SetOpacity>
     void applyOpacityRule(QQuickItem* item, cocos2d::CCNode* base, SetOpacity setOpacity);
-    QQuickItem* senderItem() const;
+    // The item whose signal is being delivered to this manager's slot (see ItemSignalRelay).
+    QQuickItem* senderItem() const { return m_senderItem; }
+    // Connects item's signal to this manager's slot, both in SIGNAL()/SLOT() notation, through the
+    // item's relay, so that the slot learns the item from senderItem(). Every item-to-manager connection
+    // goes this way.
+    bool connectItem(QQuickItem* item, const char* signal, const char* slot);
+    void disconnectItem(QQuickItem* item, const char* signal, const char* slot);
 
     Cocos2DWrapper* m_wrapper;
     cocos2d::CCNode* m_sceneRoot = nullptr;
     QHash<QObject*, cocos2d::CCNode*> m_nodes;
 
 private:
+    static void setSenderItem(QObject* manager, QQuickItem* item, QQuickItem** previous);
+    ItemSignalRelay* relayFor(QQuickItem* item);
+
+    QHash<QObject*, ItemSignalRelay*> m_relays;
+    QQuickItem* m_senderItem = nullptr;
+
     void hideOrShowForOpacity(QQuickItem* item, cocos2d::CCNode* base, double opacity);
 };
 

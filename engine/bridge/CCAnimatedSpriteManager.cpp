@@ -82,13 +82,13 @@ CCNode* CCAnimatedSpriteManager::createNode(QQuickItem* item, CCNode* parentNode
         connectSprite(spriteItem);
     }
     if (item->metaObject()->indexOfProperty("modifiedSpriteSheetFilename") >= 0) {
-        connect(item, SIGNAL(modifiedSpriteSheetFilenameChanged()), this,
-                SLOT(modifiedSpriteSheetFilenameChanged()));
+        connectItem(item, SIGNAL(modifiedSpriteSheetFilenameChanged()),
+                    SLOT(modifiedSpriteSheetFilenameChanged()));
         if (!item->property("modifiedSpriteSheetFilename").toUrl().isEmpty())
             loadSheetForSequence(item);
     }
     if (hasSignal(item, "animationChanged(QString)"))
-        connect(item, SIGNAL(animationChanged(QString)), this, SLOT(updateActiveAnimation(QString)));
+        connectItem(item, SIGNAL(animationChanged(QString)), SLOT(updateActiveAnimation(QString)));
     connectOpacityChain(item, SLOT(itemOpacityChanged()));
     applyInitialGeometry(item, node);
     node->setAnchorPoint(ccp(0, 1));
@@ -113,7 +113,7 @@ void CCAnimatedSpriteManager::connectSprite(QQuickItem* spriteItem) {
     };
     for (const auto& pair : pairs) {
         if (hasSignal(spriteItem, pair[0]))
-            connect(spriteItem, QByteArray("2") + pair[0], this, pair[1]);
+            connectItem(spriteItem, (QByteArray("2") + pair[0]).constData(), pair[1]);
     }
     // z chain: a z change of any ancestor re-sorts the sprite in its batch.
     for (QQuickItem* ancestor = spriteItem->parentItem(); ancestor; ancestor = ancestor->parentItem())

@@ -26,20 +26,20 @@ CCNode* CCFlickableManager::createNode(QQuickItem* item, CCNode* parentNode) {
     node->setAnchorPoint(ccp(0, 1));
     connectCommon(item);
     // The common position and rotation handling would drop the content offset.
-    disconnect(item, &QQuickItem::xChanged, this, &AbstractCCNodeManager::itemPositionChanged);
-    disconnect(item, &QQuickItem::yChanged, this, &AbstractCCNodeManager::itemPositionChanged);
-    disconnect(item, &QQuickItem::rotationChanged, this, &AbstractCCNodeManager::itemRotationChanged);
-    connect(item, SIGNAL(contentXChanged()), this, SLOT(itemContentXChanged()));
-    connect(item, SIGNAL(contentYChanged()), this, SLOT(itemContentYChanged()));
+    disconnectItem(item, SIGNAL(xChanged()), SLOT(itemPositionChanged()));
+    disconnectItem(item, SIGNAL(yChanged()), SLOT(itemPositionChanged()));
+    disconnectItem(item, SIGNAL(rotationChanged()), SLOT(itemRotationChanged()));
+    connectItem(item, SIGNAL(contentXChanged()), SLOT(itemContentXChanged()));
+    connectItem(item, SIGNAL(contentYChanged()), SLOT(itemContentYChanged()));
     record(item, node);
     placeBaseNode(item, node);
     updateClipRegion(item);
-    connect(item, &QQuickItem::widthChanged, this, &CCFlickableManager::itemFlickableSizeChanged);
-    connect(item, &QQuickItem::heightChanged, this, &CCFlickableManager::itemFlickableSizeChanged);
-    connect(item, &QQuickItem::xChanged, this, &CCFlickableManager::itemFlickablePositionChanged);
-    connect(item, &QQuickItem::yChanged, this, &CCFlickableManager::itemFlickablePositionChanged);
-    connect(item, &QQuickItem::rotationChanged, this, &CCFlickableManager::itemFlickableRotationChanged);
-    connect(item, SIGNAL(clipChanged(bool)), this, SLOT(itemClipChanged(bool)));
+    connectItem(item, SIGNAL(widthChanged()), SLOT(itemFlickableSizeChanged()));
+    connectItem(item, SIGNAL(heightChanged()), SLOT(itemFlickableSizeChanged()));
+    connectItem(item, SIGNAL(xChanged()), SLOT(itemFlickablePositionChanged()));
+    connectItem(item, SIGNAL(yChanged()), SLOT(itemFlickablePositionChanged()));
+    connectItem(item, SIGNAL(rotationChanged()), SLOT(itemFlickableRotationChanged()));
+    connectItem(item, SIGNAL(clipChanged(bool)), SLOT(itemClipChanged(bool)));
     // Moving or resizing any ancestor moves the clip region too.
     for (QQuickItem* ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem()) {
         connect(ancestor, &QQuickItem::xChanged, item, &QQuickItem::xChanged);

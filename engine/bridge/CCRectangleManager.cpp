@@ -24,7 +24,7 @@ CCNode* CCRectangleManager::createNode(QQuickItem* item, CCNode* parentNode) {
     connectCommon(item);
     record(item, node);
     connectOpacityChain(item, SLOT(itemOpacityChanged()));
-    connect(item, SIGNAL(colorChanged()), this, SLOT(itemColorChanged()));
+    connectItem(item, SIGNAL(colorChanged()), SLOT(itemColorChanged()));
     applyOpacity(item, node);
     return node;
 }

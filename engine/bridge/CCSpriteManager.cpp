@@ -71,12 +71,12 @@ CCNode* CCSpriteManager::createNode(QQuickItem* item, CCNode* parentNode) {
     applyInitialGeometry(item, node);
     node->setAnchorPoint(ccp(0, 1));
     connectCommon(item);
-    connect(item, SIGNAL(sourceChanged(QUrl)), this, SLOT(sourceChanged(QUrl)));
+    connectItem(item, SIGNAL(sourceChanged(QUrl)), SLOT(sourceChanged(QUrl)));
     record(item, node);
     connectOpacityChain(item, SLOT(itemOpacityChanged()));
-    connect(item, SIGNAL(mirrorChanged()), this, SLOT(itemMirrorChanged()));
+    connectItem(item, SIGNAL(mirrorChanged()), SLOT(itemMirrorChanged()));
     if (item->metaObject()->indexOfSignal("mirrorYChanged()") >= 0)
-        connect(item, SIGNAL(mirrorYChanged()), this, SLOT(itemMirrorYChanged()));
+        connectItem(item, SIGNAL(mirrorYChanged()), SLOT(itemMirrorYChanged()));
     if (CCSprite* sprite = spriteOf(node)) {
         finishSprite(item, node, sprite);
         applyFlips(item, sprite);

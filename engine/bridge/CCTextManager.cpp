@@ -85,9 +85,9 @@ CCNode* CCTextManager::createNode(QQuickItem* item, CCNode* parentNode) {
         node->setScaleY(float(node->getScaleY() / layout.scale));
     }
     connectCommon(item);
-    connect(item, SIGNAL(textChanged(QString)), this, SLOT(textChanged(QString)));
-    connect(item, SIGNAL(fontChanged(QFont)), this, SLOT(fontChanged(QFont)));
-    connect(item, SIGNAL(colorChanged()), this, SLOT(colorChanged()));
+    connectItem(item, SIGNAL(textChanged(QString)), SLOT(textChanged(QString)));
+    connectItem(item, SIGNAL(fontChanged(QFont)), SLOT(fontChanged(QFont)));
+    connectItem(item, SIGNAL(colorChanged()), SLOT(colorChanged()));
     record(item, node);
     connectOpacityChain(item, SLOT(itemOpacityChanged()));
     applyOpacity(item, node);

@@ -1,0 +1,61 @@
+#include "ItemSignalRelay.h"
+
+#include <QMetaMethod>
+#include <QQuickItem>
+#include <QtDebug>
+
+namespace {
+
+// SIGNAL()/SLOT() texts carry a code digit in front of the signature.
+QByteArray signatureOf(const char* text) {
+    return QMetaObject::normalizedSignature(text + 1);
+}
+
+} // namespace
+
+ItemSignalRelay::ItemSignalRelay(QQuickItem* item, QObject* receiver, SenderHook hook)
+    : QObject(receiver), m_item(item), m_receiver(receiver), m_hook(hook) {}
+
+bool ItemSignalRelay::relay(const char* signal, const char* slot) {
+    const int signalIndex = m_item->metaObject()->indexOfSignal(signatureOf(signal));
+    const int slotIndex = m_receiver->metaObject()->indexOfMethod(signatureOf(slot));
+    if (signalIndex < 0 || slotIndex < 0) {
+        qWarning() << "ItemSignalRelay: WARNING: cannot connect" << (signal + 1) << "of" << m_item << "to"
+                   << (slot + 1) << "of" << m_receiver;
+        return false;
+    }
+    for (const Route& route : m_routes) {
+        if (route.signalIndex == signalIndex && route.slotIndex == slotIndex)
+            return true; // already relayed
+    }
+    // Each route is a method of this object beyond the ones of its class; qt_metacall dispatches it.
+    const int routeMethod = metaObject()->methodCount() + int(m_routes.size());
+    QMetaObject::Connection connection = QMetaObject::connect(m_item, signalIndex, this, routeMethod);
+    m_routes.push_back({signalIndex, slotIndex, connection});
+    return bool(connection);
+}
+
+void ItemSignalRelay::unrelay(const char* signal, const char* slot) {
+    const int signalIndex = m_item->metaObject()->indexOfSignal(signatureOf(signal));
+    const int slotIndex = m_receiver->metaObject()->indexOfMethod(signatureOf(slot));
+    for (Route& route : m_routes) {
+        if (route.signalIndex == signalIndex && route.slotIndex == slotIndex && route.connection) {
+            QObject::disconnect(route.connection);
+            route.connection = QMetaObject::Connection();
+        }
+    }
+}
+
+int ItemSignalRelay::qt_metacall(QMetaObject::Call call, int id, void** arguments) {
+    id = QObject::qt_metacall(call, id, arguments);
+    if (id < 0 || call != QMetaObject::InvokeMetaMethod)
+        return id;
+    if (id < int(m_routes.size())) {
+        QQuickItem* previous = nullptr;
+        m_hook(m_receiver, m_item, &previous);
+        // The signal's arguments are passed on as they are: the slot takes the same ones, or fewer.
+        m_receiver->qt_metacall(QMetaObject::InvokeMetaMethod, m_routes[size_t(id)].slotIndex, arguments);
+        m_hook(m_receiver, previous, nullptr);
+    }
+    return -1;
+}
