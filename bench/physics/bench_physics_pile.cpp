@@ -1,25 +1,36 @@
-// Piles of dynamic boxes on a static ground, stepped 600 times at 60 Hz through the QML World (items
-// following their bodies) and by bare Box2D in the same run. Prints the cost per step of each and
-// their ratio. Run by hand: QT_QPA_PLATFORM=offscreen bench_physics_pile
+// Piles of 100 and 1,000 dynamic boxes on a static ground, stepped 600 times at 60 Hz, in one run:
+//  - through the QML World with the cocos renderer headless: entities (EntityBase with a picture and a
+//    BoxCollider) in a PhysicsWorld, mirrored by the render bridge; each step is the scheduler's pass
+//    (Box2D step, contact delivery, items following their bodies) plus the bridge's frame tick (the
+//    collected item geometry applied to the nodes). Drawing is timed separately, for information.
+//  - by bare Box2D: the same bodies, fixtures and creation order.
+// Prints the cost per step of each and their ratio. Run by hand: bench_physics_pile [sizes...]
 #include "Box2DPlugin.h"
 #include "Box2DWorld.h"
+#include "BridgeHarness.h"
+#include "Cocos2DWrapper.h"
+#include "EntityTypes.h"
 #include "LumoScheduler.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
-#include <QScopedPointer>
+#include <QQuickItem>
+#include <QQuickView>
 #include <box2d/box2d.h>
 #include <cstdio>
+#include <vector>
+
+#include <cocos2d.h>
 
 namespace {
 
 constexpr int kSteps = 600;
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kDrawnFrames = 60;
 constexpr double kBox = 12;   // pixels
 constexpr double kPitch = 14; // pixels between box origins
+constexpr int kWidth = 800, kHeight = 600;
 
 int columnsFor(int count) {
     return count <= 100 ? 10 : 40;
@@ -29,18 +40,37 @@ QPointF boxPosition(int i, int columns) {
     return QPointF(100 + (i % columns) * kPitch + (i / columns % 2) * 3, 560 - (i / columns + 1) * kPitch);
 }
 
-QByteArray pileScene(int count) {
-    QByteArray qml = "import QtQuick 2.0\nimport Box2D 1.0\nItem {\n World { gravity: Qt.point(0, -10) }\n"
-                     " Body { bodyType: Body.Static; y: 560; fixtures: Box { width: 1000; height: 20 } }\n";
+// Written out entity by entity: the bridge mirrors the items declared in the document.
+QString pileScene(int count) {
+    QString qml = QStringLiteral(R"(
+import QtQuick 2.0
+import Lumo 1.0
+import Box2D 1.0
+Item {
+    width: %1; height: %2
+    Rectangle { anchors.fill: parent; color: "black" }
+    EntityManager { id: entityManager; entityContainer: scene }
+    Item {
+        id: scene
+        anchors.fill: parent
+        PhysicsWorld { gravity.y: -10; updatesPerSecondForPhysics: 60 }
+)")
+                      .arg(kWidth)
+                      .arg(kHeight);
     const int columns = columnsFor(count);
     for (int i = 0; i < count; ++i) {
         const QPointF p = boxPosition(i, columns);
-        qml += " Item { id: e" + QByteArray::number(i) + "; x: " + QByteArray::number(p.x()) +
-               "; y: " + QByteArray::number(p.y()) + " }\n Body { target: e" + QByteArray::number(i) +
-               "; fixtures: Box { width: " + QByteArray::number(kBox) +
-               "; height: " + QByteArray::number(kBox) + "; density: 1 } }\n";
+        qml += QStringLiteral("EntityBase { entityType: \"box\"; x: %1; y: %2; width: %3; height: %3\n"
+                              "  Rectangle { anchors.fill: parent; color: \"#c04040\" }\n"
+                              "  BoxCollider { anchors.fill: parent; density: 1 } }\n")
+                   .arg(p.x())
+                   .arg(p.y())
+                   .arg(kBox);
     }
-    return qml + "}\n";
+    qml += QStringLiteral("EntityBase { entityType: \"ground\"; y: 560; width: 1000; height: 20\n"
+                          "  Rectangle { anchors.fill: parent; color: \"#4040c0\" }\n"
+                          "  BoxCollider { anchors.fill: parent; bodyType: Body.Static } }\n");
+    return qml + QStringLiteral("}\n}\n");
 }
 
 b2Body* addBox(b2World& world, b2BodyType type, QPointF position, float w, float h, float density) {
@@ -62,50 +92,97 @@ b2Body* addBox(b2World& world, b2BodyType type, QPointF position, float w, float
 double bareMicrosecondsPerStep(int count) {
     b2World world(b2Vec2(0, -10));
     const int columns = columnsFor(count);
-    // Same creation order as the QML scene's registration: boxes first, ground last.
     for (int i = 0; i < count; ++i)
         addBox(world, b2_dynamicBody, boxPosition(i, columns), float(kBox), float(kBox), 1);
     addBox(world, b2_staticBody, QPointF(0, 560), 1000, 20, 0);
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < kSteps; ++i)
-        world.Step(1.0f / 60.0f, 5, 5);
+        world.Step(kDt, 5, 5);
     return double(timer.nsecsElapsed()) / 1000.0 / kSteps;
 }
 
-double qmlMicrosecondsPerStep(int count) {
-    QQmlEngine engine;
-    LumoScheduler scheduler;
-    scheduler.setSchedulingMethod(LumoScheduler::None); // exactly one step per frame
-    engine.rootContext()->setContextProperty("lumoScheduler", &scheduler);
-    QQmlComponent component(&engine);
-    component.setData(pileScene(count), QUrl(QStringLiteral("file:///pile.qml")));
-    QScopedPointer<QObject> root(component.create());
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 0;
+// The measured part, a function of its own so that a profiler can be pointed at it
+// (valgrind --tool=callgrind --toggle-collect='*stepPile*').
+void stepPile(Cocos2DWrapper& wrapper, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        wrapper.scheduler()->update(double(kDt));
+        wrapper.frameTick(0); // the scheduler already ran: only the geometry goes to the nodes
     }
-    auto* world = root->findChild<Box2DWorld*>();
+}
+
+struct CocosResult {
+    double stepUs = 0;  // scheduler pass + bridge tick, per step
+    double frameUs = 0; // a whole director frame with drawing, per frame (information only)
     int steps = 0;
-    QObject::connect(world, &Box2DWorld::stepped, [&steps] { ++steps; });
+    int nodes = 0;
+    quint64 nodeUpdates = 0;
+};
+
+CocosResult cocosMicrosecondsPerStep(int count) {
+    CocosResult result;
+    BridgeHarness h(kWidth, kHeight);
+    if (!h.ok())
+        return result;
+    h.view()->engine()->addImportPath(QStringLiteral("qrc:/qml"));
+    QQuickItem* root = h.load(pileScene(count));
+    if (!root)
+        return result;
+    LumoScheduler* scheduler = h.wrapper()->scheduler();
+    scheduler->setSchedulingMethod(LumoScheduler::None); // exactly one step per pass
+    auto* world = root->findChild<Box2DWorld*>();
+    QObject::connect(world, &Box2DWorld::stepped, [&result] { ++result.steps; });
+    h.frames(1, kDt); // first frame: window settings, mirrored tree settles
+    result.nodes = h.wrapper()->registeredNodeCount();
+    const quint64 updatesBefore = h.wrapper()->positionUpdatesApplied();
+
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < kSteps; ++i)
-        scheduler.update(double(1.0f / 60.0f));
-    const double us = double(timer.nsecsElapsed()) / 1000.0 / steps;
-    return us;
+    stepPile(*h.wrapper(), kSteps);
+    result.stepUs = double(timer.nsecsElapsed()) / 1000.0 / kSteps;
+    result.nodeUpdates = h.wrapper()->positionUpdatesApplied() - updatesBefore;
+
+    timer.restart();
+    for (int i = 0; i < kDrawnFrames; ++i) {
+        scheduler->update(double(kDt));
+        h.frames(1, kDt);
+    }
+    result.frameUs = double(timer.nsecsElapsed()) / 1000.0 / kDrawnFrames;
+    return result;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    qputenv("SDL_VIDEODRIVER", "offscreen");
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(lumo_qml);
     Box2DPlugin().registerTypes("Box2D");
-    std::printf("%-8s %14s %14s %8s\n", "bodies", "QML us/step", "Box2D us/step", "ratio");
-    for (int count : {100, 1000}) {
-        const double qml = qmlMicrosecondsPerStep(count);
+    Box2DPlugin().registerTypes("Lumo");
+    registerEntityTypes("Lumo");
+
+    std::printf("%-7s %22s %14s %7s %22s %8s %14s\n", "bodies", "World+cocos us/step", "Box2D us/step",
+                "ratio", "frame with drawing us", "nodes", "node moves");
+    // Optional arguments: the pile sizes to run (default 100 and 1000).
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i)
+        counts.push_back(QByteArray(argv[i]).toInt());
+    if (counts.empty())
+        counts = {100, 1000};
+    for (int count : counts) {
+        const CocosResult cocos = cocosMicrosecondsPerStep(count);
         const double bare = bareMicrosecondsPerStep(count);
-        std::printf("%-8d %14.1f %14.1f %8.2f\n", count, qml, bare, qml / bare);
+        if (cocos.steps < kSteps) {
+            std::fprintf(stderr, "the World took %d steps instead of %d\n", cocos.steps, kSteps);
+            return 1;
+        }
+        std::printf("%-7d %22.1f %14.1f %7.2f %22.1f %8d %14llu\n", count, cocos.stepUs, bare,
+                    cocos.stepUs / bare, cocos.frameUs, cocos.nodes,
+                    static_cast<unsigned long long>(cocos.nodeUpdates));
     }
     return 0;
 }
