@@ -132,6 +132,9 @@ void Cocos2DWrapper::createCocosTreeFromQmlTree(QObject* object) {
     if (!m_nodes.contains(object)) {
         CCNode* parentNode = nullptr;
         QObject* parentObject = object->parent();
+        // The view's own root item holds the document's root object; it is drawn by no one.
+        if (m_view && parentObject == m_view->contentItem())
+            parentObject = nullptr;
         if (parentObject) {
             parentNode = m_nodes.value(parentObject, nullptr);
             if (!parentNode)
