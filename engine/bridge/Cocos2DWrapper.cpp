@@ -178,50 +178,34 @@ void Cocos2DWrapper::setLumoContentScaleFactor(qreal scaleFactor) {
 
 // ---- geometry collection --------------------------------------------------------------------
 
-void Cocos2DWrapper::updateItemPosition(QQuickItem* sendingItem) {
-    CCNode* node = m_nodes.value(sendingItem, nullptr);
+Cocos2DWrapper::PendingGeometry* Cocos2DWrapper::markPending(QQuickItem* item, int mark) {
+    CCNode* node = m_nodes.value(item, nullptr);
     if (!node)
-        return;
-    PendingGeometry& entry = m_pending[sendingItem];
+        return nullptr;
+    PendingGeometry& entry = m_pending[item];
     if (!entry.item) {
-        entry.item = sendingItem;
+        entry.item = item;
         entry.node = node;
-        entry.mark = PositionPending;
-    } else {
-        entry.mark |= PositionPending;
+        entry.mark = 0;
     }
+    if (mark == ScalePending && !(entry.mark & ScalePending))
+        entry.scaleY = node->getScaleY(); // a horizontal change keeps the node's vertical scale
+    entry.mark |= mark;
+    return &entry;
+}
+
+void Cocos2DWrapper::updateItemPosition(QQuickItem* sendingItem) {
+    markPending(sendingItem, PositionPending);
 }
 
 void Cocos2DWrapper::updateItemRotation(QQuickItem* sendingItem, qreal rotation) {
-    CCNode* node = m_nodes.value(sendingItem, nullptr);
-    if (!node)
-        return;
-    PendingGeometry& entry = m_pending[sendingItem];
-    if (!entry.item) {
-        entry.item = sendingItem;
-        entry.node = node;
-        entry.mark = RotationPending;
-    } else {
-        entry.mark |= RotationPending;
-    }
-    entry.rotation = rotation;
+    if (PendingGeometry* entry = markPending(sendingItem, RotationPending))
+        entry->rotation = rotation;
 }
 
 void Cocos2DWrapper::updateItemScaleX(QQuickItem* sendingItem, qreal scaleX) {
-    CCNode* node = m_nodes.value(sendingItem, nullptr);
-    if (!node)
-        return;
-    PendingGeometry& entry = m_pending[sendingItem];
-    if (!entry.item) {
-        entry.item = sendingItem;
-        entry.node = node;
-        entry.mark = ScalePending;
-        entry.scaleY = node->getScaleY();
-    } else if (!(entry.mark & ScalePending)) {
-        entry.mark |= ScalePending;
-        entry.scaleY = node->getScaleY();
-    }
-    entry.scaleX = scaleX;
+    if (PendingGeometry* entry = markPending(sendingItem, ScalePending))
+        entry->scaleX = scaleX;
 }
 
 void Cocos2DWrapper::updateItemPositionAndRotationImmediately(QQuickItem* item) {

@@ -112,6 +112,8 @@ private:
         cocos2d::CCNode* node = nullptr;
     };
 
+    // The item's pending entry with mark added (made on first use); null for an item without a node.
+    PendingGeometry* markPending(QQuickItem* item, int mark);
     void applyPendingGeometry();
     void applyWindowSettings();
     void sendKey(int type, int qtKey, int qtModifiers, bool autoRepeat);
