@@ -64,6 +64,8 @@ private slots:
     void screenshotShowsTheScene_data();
     void screenshotShowsTheScene();
     void storedValuesSurviveTheNextRun();
+    void resizedWindowLetterboxesTheScene_data();
+    void resizedWindowLetterboxesTheScene();
     void fallingBoxRestsOnTheGround();
     void pooledEntitiesAreHidden_data();
     void pooledEntitiesAreHidden();
@@ -151,6 +153,29 @@ void TestLauncher::storedValuesSurviveTheNextRun() {
     const Run b = runLumo(second, home.path());
     QVERIFY2(b.exitCode == 0, qPrintable(b.output));
     QVERIFY2(b.output.contains(QLatin1String("STORED best=42 sound=false level=1")), qPrintable(b.output));
+}
+
+void TestLauncher::resizedWindowLetterboxesTheScene_data() {
+    QTest::addColumn<QString>("renderer");
+    QTest::newRow("qml") << "qml";
+    QTest::newRow("cocos") << "cocos";
+}
+
+void TestLauncher::resizedWindowLetterboxesTheScene() {
+    QFETCH(QString, renderer);
+    QTemporaryDir dir;
+    const QString shot = dir.filePath(QStringLiteral("resized.png"));
+    const Run run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "10", "--dt",
+                             "0.0166667", "--size", "640x360", "--screenshot", shot, game("title")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    const QImage image(shot);
+    QCOMPARE(image.size(), QSize(640, 360));
+    image.save(QStringLiteral(LUMO_BINARY_DIR "/tests/e2e/launcher-resized-%1.png").arg(renderer));
+    // 160 x 120 into 640 x 360: scale 3, the scene spans x 80..560; the marker covers (110, 30)-(170, 90).
+    QCOMPARE(countPixels(image, QRect(90, 300, 40, 40), QColor("#203040"), 8), 1600);
+    QCOMPARE(countPixels(image, QRect(520, 300, 30, 40), QColor("#203040"), 8), 1200);
+    QCOMPARE(countPixels(image, QRect(0, 0, 70, 360), QColor("#203040"), 8), 0);
+    QCOMPARE(countPixels(image, QRect(115, 35, 50, 50), QColor("#ff0000"), 8), 2500);
 }
 
 void TestLauncher::fallingBoxRestsOnTheGround() {
