@@ -1,5 +1,6 @@
 // End-to-end: small games run through the `lumo` launcher, headless, and their screenshots are read.
 
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -106,22 +107,28 @@ void TestLauncher::badInputEndsWithAMessage() {
 
 void TestLauncher::screenshotShowsTheScene_data() {
     QTest::addColumn<QString>("renderer");
-    QTest::addColumn<bool>("click");
-    QTest::newRow("qml") << "qml" << false;
-    QTest::newRow("qml, clicked") << "qml" << true;
-    QTest::newRow("cocos") << "cocos" << false;
-    QTest::newRow("cocos, clicked") << "cocos" << true;
+    QTest::addColumn<QString>("input"); // file in the title game's folder, or empty
+    QTest::addColumn<QString>("marker");
+    for (const char* renderer : {"qml", "cocos"}) {
+        QTest::addRow("%s", renderer) << renderer << ""
+                                      << "#ff0000";
+        QTest::addRow("%s, clicked", renderer) << renderer << "click.input"
+                                               << "#00ff00";
+        QTest::addRow("%s, space key", renderer) << renderer << "key.input"
+                                                 << "#0000ff";
+    }
 }
 
 void TestLauncher::screenshotShowsTheScene() {
     QFETCH(QString, renderer);
-    QFETCH(bool, click);
+    QFETCH(QString, input);
+    QFETCH(QString, marker);
     QTemporaryDir dir;
     const QString shot = dir.filePath(QStringLiteral("shot.png"));
     QStringList arguments{"run", "--headless", "--renderer", renderer,       "--frames",
                           "30",  "--dt",       "0.0166667",  "--screenshot", shot};
-    if (click)
-        arguments << QStringLiteral("--input") << QStringLiteral(E2E_GAMES_DIR "/title/click.input");
+    if (!input.isEmpty())
+        arguments << QStringLiteral("--input") << QStringLiteral(E2E_GAMES_DIR "/title/") + input;
     arguments << game("title");
     const Run run = runLumo(arguments);
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
@@ -129,15 +136,15 @@ void TestLauncher::screenshotShowsTheScene() {
     QImage image(shot);
     QVERIFY2(!image.isNull(), qPrintable(run.output));
     QCOMPARE(image.size(), QSize(320, 240));
-    const QString saved = QStringLiteral(LUMO_BINARY_DIR "/tests/e2e/launcher-%1%2.png")
-                              .arg(renderer, click ? QStringLiteral("-clicked") : QString());
+    const QString saved =
+        QStringLiteral(LUMO_BINARY_DIR "/tests/e2e/launcher-%1-%2.png")
+            .arg(renderer, input.isEmpty() ? QStringLiteral("plain") : QFileInfo(input).baseName());
     image.save(saved);
 
     // The scene (160 x 120) is letterboxed into 320 x 240 at scale 2: its background fills the window,
     // the 20 x 20 marker at (10, 10) covers (20, 20)-(60, 60), the text sits in the middle.
     QVERIFY(countPixels(image, QRect(250, 200, 20, 20), QColor("#203040"), 8) == 400);
-    const QColor marker = click ? QColor("#00ff00") : QColor("#ff0000");
-    QCOMPARE(countPixels(image, QRect(24, 24, 32, 32), marker, 8), 32 * 32);
+    QCOMPARE(countPixels(image, QRect(24, 24, 32, 32), QColor(marker), 8), 32 * 32);
     QVERIFY2(countPixels(image, QRect(100, 90, 120, 60), Qt::white, 60) > 200, qPrintable(saved));
 }
 

@@ -5,6 +5,12 @@ GameWindow {
     width: 320
     height: 240
 
+    // The game window has the key focus on the desktop (its development keys): Space recolours the marker.
+    Keys.onPressed: function (event) {
+        if (event.key === Qt.Key_Space)
+            marker.color = "#0000ff"
+    }
+
     Scene {
         width: 160
         height: 120
