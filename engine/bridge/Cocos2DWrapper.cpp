@@ -74,6 +74,9 @@ Cocos2DWrapper::~Cocos2DWrapper() {
         delete manager;
     m_managers.clear();
     m_animatedSpriteManager = nullptr;
+    if (m_rootLayer)
+        m_rootLayer->release();
+    m_rootLayer = nullptr;
 }
 
 bool Cocos2DWrapper::parentStillMirrored(QObject* object) const {
@@ -89,6 +92,14 @@ qint64 Cocos2DWrapper::now() const {
 }
 
 void Cocos2DWrapper::adoptRootLayer(EngineScene* layer) {
+    // The layer is kept alive for as long as the bridge: the director lets go of its scene when the
+    // main loop ends, while the QML items (and with them the nodes under this layer) go later.
+    if (layer)
+        layer->retain();
+    if (m_rootLayer) {
+        m_rootLayer->setBridge(nullptr, nullptr);
+        m_rootLayer->release();
+    }
     m_rootLayer = layer;
     if (m_rootLayer)
         m_rootLayer->setBridge(m_view, this);

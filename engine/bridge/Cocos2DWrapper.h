@@ -41,8 +41,8 @@ public:
     Cocos2DWrapper(QQuickView* view, QObject* parent);
     ~Cocos2DWrapper() override;
 
-    // Called when launching finished: stores the layer, hands it the view and this wrapper, gives
-    // every manager the layer as scene root, then re-anchors.
+    // Called when launching finished: keeps a reference on the layer (released with the wrapper), hands
+    // it the view and this wrapper, gives every manager the layer as scene root, then re-anchors.
     void adoptRootLayer(EngineScene* layer);
     // Places the root layer at the window's top-left corner; after every window size change.
     void reanchor();
