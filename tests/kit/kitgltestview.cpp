@@ -1,5 +1,8 @@
 #include "kitgltestview.h"
 
+#include <QtGui/QPainter>
+#include <cstdlib>
+
 #include <cocos2d.h>
 
 #include <QtCore/QDir>
@@ -45,6 +48,25 @@ QString writePng(const QImage& image, const QString& fileName) {
     const QString path = dir + QLatin1Char('/') + fileName;
     image.save(path);
     return path;
+}
+
+QColor at(const QImage& image, int x, int y) {
+    return image.pixelColor(x, image.height() - 1 - y);
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QImage quadrants() {
+    QImage image(40, 20, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, 20, 10, Qt::red);
+    p.fillRect(20, 0, 20, 10, Qt::green);
+    p.fillRect(0, 10, 20, 10, Qt::blue);
+    p.fillRect(20, 10, 20, 10, Qt::white);
+    return image;
 }
 
 } // namespace kittest

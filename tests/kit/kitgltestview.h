@@ -2,6 +2,7 @@
 // tree draws (one frame, no swap) as a QImage with the top row first.
 #pragma once
 
+#include <QtGui/QColor>
 #include <QtGui/QImage>
 
 namespace cocos2d {
@@ -17,5 +18,11 @@ void closeView();
 QImage renderNode(cocos2d::CCNode* node, const char* name = nullptr);
 // Writes a small test picture and returns its path.
 QString writePng(const QImage& image, const QString& fileName);
+// Pixel at kit point (x, y) of a read-back image (origin bottom-left, y up).
+QColor at(const QImage& image, int x, int y);
+// Whether two colours differ by at most tolerance in each of red, green and blue.
+bool near(const QColor& a, const QColor& b, int tolerance = 8);
+// 40 x 20 picture: top-left red, top-right green, bottom-left blue, bottom-right white.
+QImage quadrants();
 
 } // namespace kittest

@@ -7,27 +7,12 @@
 #include <QtTest/QtTest>
 
 using namespace cocos2d;
+using kittest::at;
+using kittest::near;
+using kittest::quadrants;
 
 namespace {
 const int kW = 200, kH = 150;
-
-QColor at(const QImage& image, int x, int y) {
-    return image.pixelColor(x, image.height() - 1 - y);
-}
-bool near(const QColor& a, const QColor& b, int tol = 8) {
-    return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol &&
-           std::abs(a.blue() - b.blue()) <= tol;
-}
-
-QImage quadrants() {
-    QImage image(40, 20, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.fillRect(0, 0, 20, 10, Qt::red);
-    p.fillRect(20, 0, 20, 10, Qt::green);
-    p.fillRect(0, 10, 20, 10, Qt::blue);
-    p.fillRect(20, 10, 20, 10, Qt::white);
-    return image;
-}
 
 CCActionManager* actions() {
     return CCDirector::sharedDirector()->getActionManager();

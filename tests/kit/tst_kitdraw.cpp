@@ -7,30 +7,12 @@
 #include <QtTest/QtTest>
 
 using namespace cocos2d;
+using kittest::at;
+using kittest::near;
+using kittest::quadrants;
 
 namespace {
 const int kW = 200, kH = 150;
-
-// Pixel at kit point (x, y) (origin bottom-left, y up).
-QColor at(const QImage& image, int x, int y) {
-    return image.pixelColor(x, image.height() - 1 - y);
-}
-
-bool near(const QColor& a, const QColor& b, int tolerance = 8) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-// 40 x 20 picture: top-left red, top-right green, bottom-left blue, bottom-right white.
-QImage quadrants() {
-    QImage image(40, 20, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.fillRect(0, 0, 20, 10, Qt::red);
-    p.fillRect(20, 0, 20, 10, Qt::green);
-    p.fillRect(0, 10, 20, 10, Qt::blue);
-    p.fillRect(20, 10, 20, 10, Qt::white);
-    return image;
-}
 } // namespace
 
 class tst_KitDraw : public QObject {
