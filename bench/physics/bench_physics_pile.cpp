@@ -4,7 +4,8 @@
 //    (Box2D step, contact delivery, items following their bodies) plus the bridge's frame tick (the
 //    collected item geometry applied to the nodes). Drawing is timed separately, for information.
 //  - by bare Box2D: the same bodies, fixtures and creation order.
-// Prints the cost per step of each and their ratio. Run by hand: bench_physics_pile [sizes...]
+// Prints the cost per step of each (the fastest of three rounds) and their ratio. Run by hand:
+// bench_physics_pile [sizes...]
 #include "Box2DPlugin.h"
 #include "Box2DWorld.h"
 #include "BridgeHarness.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr int kSteps = 600;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kDrawnFrames = 60;
+constexpr int kRounds = 3;
 constexpr double kBox = 12;   // pixels
 constexpr double kPitch = 14; // pixels between box origins
 constexpr int kWidth = 800, kHeight = 600;
@@ -104,15 +106,22 @@ double bareMicrosecondsPerStep(int count) {
 
 // The measured part, a function of its own so that a profiler can be pointed at it
 // (valgrind --tool=callgrind --toggle-collect='*stepPile*').
-void stepPile(Cocos2DWrapper& wrapper, int steps) {
+// Returns the nanoseconds spent in the bridge's tick; the rest is the scheduler's pass.
+Q_NEVER_INLINE qint64 stepPile(Cocos2DWrapper& wrapper, int steps) {
+    QElapsedTimer timer;
+    qint64 tick = 0;
     for (int i = 0; i < steps; ++i) {
         wrapper.scheduler()->update(double(kDt));
+        timer.start();
         wrapper.frameTick(0); // the scheduler already ran: only the geometry goes to the nodes
+        tick += timer.nsecsElapsed();
     }
+    return tick;
 }
 
 struct CocosResult {
     double stepUs = 0;  // scheduler pass + bridge tick, per step
+    double tickUs = 0;  // of which the bridge tick
     double frameUs = 0; // a whole director frame with drawing, per frame (information only)
     int steps = 0;
     int nodes = 0;
@@ -138,8 +147,9 @@ CocosResult cocosMicrosecondsPerStep(int count) {
 
     QElapsedTimer timer;
     timer.start();
-    stepPile(*h.wrapper(), kSteps);
+    const qint64 tick = stepPile(*h.wrapper(), kSteps);
     result.stepUs = double(timer.nsecsElapsed()) / 1000.0 / kSteps;
+    result.tickUs = double(tick) / 1000.0 / kSteps;
     result.nodeUpdates = h.wrapper()->positionUpdatesApplied() - updatesBefore;
 
     timer.restart();
@@ -165,8 +175,8 @@ int main(int argc, char** argv) {
     Box2DPlugin().registerTypes("Lumo");
     registerEntityTypes("Lumo");
 
-    std::printf("%-7s %22s %14s %7s %22s %8s %14s\n", "bodies", "World+cocos us/step", "Box2D us/step",
-                "ratio", "frame with drawing us", "nodes", "node moves");
+    std::printf("%-7s %20s %14s %7s %18s %22s %7s %11s\n", "bodies", "World+cocos us/step", "Box2D us/step",
+                "ratio", "of which tick us", "frame with drawing us", "nodes", "node moves");
     // Optional arguments: the pile sizes to run (default 100 and 1000).
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i)
@@ -174,14 +184,23 @@ int main(int argc, char** argv) {
     if (counts.empty())
         counts = {100, 1000};
     for (int count : counts) {
-        const CocosResult cocos = cocosMicrosecondsPerStep(count);
-        const double bare = bareMicrosecondsPerStep(count);
-        if (cocos.steps < kSteps) {
-            std::fprintf(stderr, "the World took %d steps instead of %d\n", cocos.steps, kSteps);
-            return 1;
+        // The machine may be shared: each side is measured kRounds times and the fastest round counts.
+        CocosResult cocos;
+        double bare = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const CocosResult c = cocosMicrosecondsPerStep(count);
+            if (c.steps < kSteps) {
+                std::fprintf(stderr, "the World took %d steps instead of %d\n", c.steps, kSteps);
+                return 1;
+            }
+            if (round == 0 || c.stepUs < cocos.stepUs)
+                cocos = c;
+            const double b = bareMicrosecondsPerStep(count);
+            if (round == 0 || b < bare)
+                bare = b;
         }
-        std::printf("%-7d %22.1f %14.1f %7.2f %22.1f %8d %14llu\n", count, cocos.stepUs, bare,
-                    cocos.stepUs / bare, cocos.frameUs, cocos.nodes,
+        std::printf("%-7d %20.1f %14.1f %7.2f %18.1f %22.1f %7d %11llu\n", count, cocos.stepUs, bare,
+                    cocos.stepUs / bare, cocos.tickUs, cocos.frameUs, cocos.nodes,
                     static_cast<unsigned long long>(cocos.nodeUpdates));
     }
     return 0;

@@ -356,18 +356,32 @@ void Box2DBody::setActive(bool active) {
         syncAfterStep();
 }
 
+void Box2DBody::connectNotify(const QMetaMethod& signal) {
+    static const QMetaMethod linear = QMetaMethod::fromSignal(&Box2DBody::linearVelocityChanged);
+    static const QMetaMethod angular = QMetaMethod::fromSignal(&Box2DBody::angularVelocityChanged);
+    if (signal == linear)
+        m_linearVelocityHeard = true;
+    else if (signal == angular)
+        m_angularVelocityHeard = true;
+    QQuickItem::connectNotify(signal);
+}
+
+// The simulation's velocities after a step. The value is always stored; the change signal goes out
+// once something has connected to it (a later binding reads the current value when it is made).
 void Box2DBody::storeLinearVelocity(const QPointF& pixelsPerSecond) {
     if (samePoint(m_linearVelocity, pixelsPerSecond))
         return;
     m_linearVelocity = pixelsPerSecond;
-    emit linearVelocityChanged();
+    if (m_linearVelocityHeard)
+        emit linearVelocityChanged();
 }
 
 void Box2DBody::storeAngularVelocity(float radiansPerSecond) {
     if (m_angularVelocity == radiansPerSecond)
         return;
     m_angularVelocity = radiansPerSecond;
-    emit angularVelocityChanged();
+    if (m_angularVelocityHeard)
+        emit angularVelocityChanged();
 }
 
 void Box2DBody::setLinearVelocity(const QPointF& pixelsPerSecond) {

@@ -123,6 +123,9 @@ signals:
 
 protected:
     void componentComplete() override;
+    // Notes connections to the velocity signals, which would otherwise be emitted at every step for
+    // every moving body whether anything listens or not.
+    void connectNotify(const QMetaMethod& signal) override;
 
 private slots:
     void onPositionChanged();
@@ -161,6 +164,8 @@ private:
     float m_torque = 0;
     float m_gravityScale = 1.0f;
     bool m_isAwake = false;
+    bool m_linearVelocityHeard = false;  // linearVelocityChanged was connected at least once
+    bool m_angularVelocityHeard = false; // angularVelocityChanged was connected at least once
 
     QVector<Box2DFixture*> m_fixtures; // children of this item; removed when destroyed
     b2Body* m_body = nullptr;          // owned by the Box2D world

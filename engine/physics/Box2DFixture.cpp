@@ -34,14 +34,52 @@ Box2DFixture::~Box2DFixture() {
     m_body->fixtureDestroyed(this);
 }
 
-bool Box2DFixture::hearsPostSolve() const {
+namespace {
+
+const QMetaMethod& preSolveSignal() {
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&Box2DFixture::preSolve);
+    return signal;
+}
+
+const QMetaMethod& postSolveSignal() {
     static const QMetaMethod signal = QMetaMethod::fromSignal(&Box2DFixture::postSolve);
-    return isSignalConnected(signal);
+    return signal;
+}
+
+const QMetaMethod& contactChangedSignal() {
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&Box2DFixture::contactChanged);
+    return signal;
+}
+
+} // namespace
+
+int Box2DFixture::s_everConnectedAnywhere = 0;
+
+void Box2DFixture::connectNotify(const QMetaMethod& signal) {
+    if (signal == preSolveSignal())
+        m_everConnected |= PreSolveSignal;
+    else if (signal == postSolveSignal())
+        m_everConnected |= PostSolveSignal;
+    else if (signal == contactChangedSignal())
+        m_everConnected |= ContactChangedSignal;
+    s_everConnectedAnywhere |= m_everConnected;
+    QQuickItem::connectNotify(signal);
+}
+
+bool Box2DFixture::hears(PerStepSignal which, const QMetaMethod& signal) const {
+    return (m_everConnected & which) && isSignalConnected(signal);
+}
+
+bool Box2DFixture::hearsPreSolve() const {
+    return hears(PreSolveSignal, preSolveSignal());
+}
+
+bool Box2DFixture::hearsPostSolve() const {
+    return hears(PostSolveSignal, postSolveSignal());
 }
 
 bool Box2DFixture::hearsContactChanged() const {
-    static const QMetaMethod signal = QMetaMethod::fromSignal(&Box2DFixture::contactChanged);
-    return isSignalConnected(signal);
+    return hears(ContactChangedSignal, contactChangedSignal());
 }
 
 void Box2DFixture::detachFromBody() {

@@ -75,9 +75,16 @@ public:
     void detachFromBody();
     b2Fixture* box2DFixture() const { return m_fixture; }
     // Whether anything listens to the per-step signals; the world skips the work for those that
-    // nobody hears (post-solve and contactChanged arrive for every touching pair in every step).
+    // nobody hears (pre-solve, post-solve and contactChanged arrive for every touching pair in every
+    // step). A signal that was never connected costs one flag test; after a connection the exact
+    // answer is asked of the object, so later disconnections count too.
+    bool hearsPreSolve() const;
     bool hearsPostSolve() const;
     bool hearsContactChanged() const;
+    // False while no fixture of the process ever had a listener for the signal: the world and its
+    // contact listener then skip the signal's work without looking at any fixture.
+    enum PerStepSignal { PreSolveSignal = 1, PostSolveSignal = 2, ContactChangedSignal = 4 };
+    static bool anyFixtureMayHear(PerStepSignal which) { return s_everConnectedAnywhere & which; }
     Box2DBody* body() const { return m_body; }
 
 signals:
@@ -105,15 +112,21 @@ protected:
     // (no valid shape, or the world steps).
     bool rebuildFixture();
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    // Notes connections to the per-step signals (C++, QML handlers, Connections, script connect()).
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
+    bool hears(PerStepSignal which, const QMetaMethod& signal) const;
+
     // False (with a log line naming the property) while the world steps.
     bool canChangeFixture(const char* property) const;
     void applyFilter();
 
     b2FixtureDef m_def;
-    b2Fixture* m_fixture = nullptr; // owned by the Box2D body
-    Box2DBody* m_body = nullptr;    // the body item that holds the fixture in its list
+    b2Fixture* m_fixture = nullptr;     // owned by the Box2D body
+    Box2DBody* m_body = nullptr;        // the body item that holds the fixture in its list
+    int m_everConnected = 0;            // PerStepSignal bits of the signals connected at least once
+    static int s_everConnectedAnywhere; // the same for all fixtures (main thread only)
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Box2DFixture::CategoryFlags)

@@ -202,6 +202,8 @@ void Box2DWorld::deliverContacts() {
 }
 
 void Box2DWorld::reportTouchingContacts() {
+    if (!Box2DFixture::anyFixtureMayHear(Box2DFixture::ContactChangedSignal))
+        return;
     // Collect first: handlers may deactivate or remove bodies, which destroys contacts in the list.
     m_touching.clear();
     for (b2Contact* contact = m_world->GetContactList(); contact; contact = contact->GetNext()) {

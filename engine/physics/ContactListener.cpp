@@ -42,6 +42,8 @@ void ContactListener::EndContact(b2Contact* contact) {
 }
 
 void ContactListener::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
+    if (!Box2DFixture::anyFixtureMayHear(Box2DFixture::PostSolveSignal))
+        return;
     Box2DFixture* a = fixtureOf(contact->GetFixtureA());
     Box2DFixture* b = fixtureOf(contact->GetFixtureB());
     if (a && b && (a->hearsPostSolve() || b->hearsPostSolve()))
@@ -49,12 +51,16 @@ void ContactListener::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
 }
 
 void ContactListener::PreSolve(b2Contact* contact, const b2Manifold*) {
+    if (!Box2DFixture::anyFixtureMayHear(Box2DFixture::PreSolveSignal))
+        return;
     Box2DFixture* a = fixtureOf(contact->GetFixtureA());
     Box2DFixture* b = fixtureOf(contact->GetFixtureB());
     if (!a || !b)
         return;
-    emit a->preSolve(b);
-    emit b->preSolve(a);
+    if (a->hearsPreSolve())
+        emit a->preSolve(b);
+    if (b->hearsPreSolve())
+        emit b->preSolve(a);
 }
 
 void ContactListener::markDead(const Box2DFixture* fixture) {

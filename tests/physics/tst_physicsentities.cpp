@@ -111,6 +111,8 @@ private slots:
     void playerFallsOntoTheRoost();
     void partnerRemovedDuringDelivery_data();
     void partnerRemovedDuringDelivery();
+    void perStepSignalsReachEveryKindOfListener();
+    void velocityBindingsFollowTheSimulation();
 
 private:
     bool load(PhysicsTestScene& scene, const QByteArray& qml);
@@ -212,6 +214,131 @@ void TestPhysicsEntities::partnerRemovedDuringDelivery() {
     QCOMPARE(player->property("roostBegins").toInt(), 1);
     QCOMPARE(player->property("roostEnds").toInt(), expectedEnds);
     QVERIFY(player->y() > restingY + 10);
+}
+
+// Pre-solve, post-solve and contactChanged are emitted only to fixtures that something listens to;
+// handlers on the fixture, Connections and script connections made later all count as listeners.
+void TestPhysicsEntities::perStepSignalsReachEveryKindOfListener() {
+    PhysicsTestScene scene;
+    QVERIFY(load(scene, R"(
+import QtQuick 2.0
+import Lumo 1.0
+import Box2D 1.0
+Item {
+    width: 400; height: 300
+    property int handlerPreSolves: 0
+    property int handlerPostSolves: 0
+    property int handlerChanges: 0
+    property int connectionsPostSolves: 0
+    property int scriptChanges: 0
+    function countChange(other) { ++scriptChanges }
+    function connectLate() { box.getComponent("boxCollider").fixture.contactChanged.connect(countChange) }
+    EntityManager { id: entityManager; entityContainer: scene }
+    Item {
+        id: scene
+        anchors.fill: parent
+        PhysicsWorld { gravity.y: -60; updatesPerSecondForPhysics: 60 }
+        EntityBase {
+            id: box
+            entityType: "box"
+            x: 100; y: 200; width: 20; height: 20
+            BoxCollider {
+                id: collider
+                anchors.fill: parent
+                fixture.onPreSolve: ++handlerPreSolves
+                fixture.onPostSolve: ++handlerPostSolves
+                fixture.onContactChanged: ++handlerChanges
+            }
+            Connections {
+                target: collider.fixture
+                function onPostSolve(other) { ++connectionsPostSolves }
+            }
+        }
+        EntityBase {
+            entityType: "ground"
+            x: 0; y: 250; width: 400; height: 20
+            BoxCollider { anchors.fill: parent; bodyType: Body.Static }
+        }
+    }
+}
+)"));
+    QObject* root = scene.root();
+    scene.frames(60);
+    QVERIFY(root->property("handlerPreSolves").toInt() > 0);
+    QVERIFY(root->property("handlerPostSolves").toInt() > 0);
+    QCOMPARE(root->property("connectionsPostSolves"), root->property("handlerPostSolves"));
+    QVERIFY(root->property("handlerChanges").toInt() > 0);
+    QCOMPARE(root->property("scriptChanges").toInt(), 0);
+    eval(scene, QStringLiteral("connectLate()"));
+    const int changes = root->property("handlerChanges").toInt();
+    scene.frames(10);
+    QCOMPARE(root->property("scriptChanges").toInt(), root->property("handlerChanges").toInt() - changes);
+    QVERIFY(root->property("scriptChanges").toInt() >= 10);
+}
+
+// The body's velocities change at every step; bindings on them, direct or through the collider's
+// aliases, and script connections made later see every change.
+void TestPhysicsEntities::velocityBindingsFollowTheSimulation() {
+    PhysicsTestScene scene;
+    QVERIFY(load(scene, R"(
+import QtQuick 2.0
+import Lumo 1.0
+import Box2D 1.0
+Item {
+    width: 400; height: 300
+    property point bodyVelocity: collider.body.linearVelocity
+    property point aliasVelocity: collider.linearVelocity
+    property real aliasSpin: collider.angularVelocity
+    EntityManager { id: entityManager; entityContainer: scene }
+    Item {
+        id: scene
+        anchors.fill: parent
+        PhysicsWorld { gravity.y: -60; updatesPerSecondForPhysics: 60 }
+        EntityBase {
+            entityType: "box"
+            x: 100; y: 0; width: 20; height: 20
+            BoxCollider { id: collider; anchors.fill: parent; density: 1; angularVelocity: 1 }
+        }
+    }
+}
+)"));
+    QObject* root = scene.root();
+    auto* body = root->findChild<Box2DBody*>();
+    scene.frames(10);
+    QVERIFY(body->linearVelocity().y() > 100);
+    QCOMPARE(root->property("bodyVelocity").toPointF(), body->linearVelocity());
+    QCOMPARE(root->property("aliasVelocity").toPointF(), body->linearVelocity());
+    QCOMPARE(root->property("aliasSpin").toFloat(), body->angularVelocity());
+    scene.frames(10);
+    QCOMPARE(root->property("aliasVelocity").toPointF(), body->linearVelocity());
+
+    // Bodies without any listener yet: a connection made later still hears every change.
+    PhysicsTestScene quiet;
+    QVERIFY(load(quiet, R"(
+import QtQuick 2.0
+import Lumo 1.0
+import Box2D 1.0
+Item {
+    width: 400; height: 300
+    property int lateChanges: 0
+    function connectLate() { collider.body.linearVelocityChanged.connect(function() { ++lateChanges }) }
+    EntityManager { id: entityManager; entityContainer: scene }
+    Item {
+        id: scene
+        anchors.fill: parent
+        PhysicsWorld { gravity.y: -60; updatesPerSecondForPhysics: 60 }
+        EntityBase {
+            entityType: "box"
+            x: 100; y: 0; width: 20; height: 20
+            BoxCollider { id: collider; anchors.fill: parent; density: 1 }
+        }
+    }
+}
+)"));
+    quiet.frames(5);
+    eval(quiet, QStringLiteral("connectLate()"));
+    quiet.frames(5);
+    QCOMPARE(quiet.root()->property("lateChanges").toInt(), 5);
 }
 
 QTEST_MAIN(TestPhysicsEntities)
