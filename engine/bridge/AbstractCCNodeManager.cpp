@@ -4,6 +4,8 @@
 #include "ItemGeometry.h"
 #include "ItemSignalRelay.h"
 
+#include <QQmlListReference>
+
 #include <QQuickItem>
 #include <QtDebug>
 
@@ -44,6 +46,11 @@ ItemSignalRelay* AbstractCCNodeManager::relayFor(QQuickItem* item) {
 
 bool AbstractCCNodeManager::connectItem(QQuickItem* item, const char* signal, const char* slot) {
     return relayFor(item)->relay(signal, slot);
+}
+
+bool AbstractCCNodeManager::connectItem(QQuickItem* item, QObject* sender, const char* signal,
+                                        const char* slot) {
+    return relayFor(item)->relay(sender, signal, slot);
 }
 
 void AbstractCCNodeManager::disconnectItem(QQuickItem* item, const char* signal, const char* slot) {
@@ -101,6 +108,20 @@ void AbstractCCNodeManager::connectCommon(QQuickItem* item) {
         connectItem(item, SIGNAL(rotationChanged()), SLOT(itemRotationChanged()));
         connectItem(item, SIGNAL(widthChanged()), SLOT(itemSizeChanged()));
         connectItem(item, SIGNAL(heightChanged()), SLOT(itemSizeChanged()));
+        // The item's Scale and Rotation transforms take part in its node's scale, rotation and place.
+        QQmlListReference transforms(item, "transform");
+        for (qsizetype i = 0; i < transforms.count(); ++i) {
+            QObject* transform = transforms.at(i);
+            if (transform && transform->inherits("QQuickScale")) {
+                for (const char* signal :
+                     {SIGNAL(xScaleChanged()), SIGNAL(yScaleChanged()), SIGNAL(originChanged())})
+                    connectItem(item, transform, signal, SLOT(itemSizeChanged()));
+            } else if (transform && transform->inherits("QQuickRotation")) {
+                for (const char* signal :
+                     {SIGNAL(angleChanged()), SIGNAL(axisChanged()), SIGNAL(originChanged())})
+                    connectItem(item, transform, signal, SLOT(itemRotationChanged()));
+            }
+        }
     }
     connectItem(item, SIGNAL(destroyed(QObject*)), SLOT(itemDestroyed(QObject*)));
     connectItem(item, SIGNAL(scaleChanged()), SLOT(itemScaleChanged()));

@@ -83,6 +83,7 @@ protected:
     // item's relay, so that the slot learns the item from senderItem(). Every item-to-manager connection
     // goes this way.
     bool connectItem(QQuickItem* item, const char* signal, const char* slot);
+    bool connectItem(QQuickItem* item, QObject* sender, const char* signal, const char* slot);
     void disconnectItem(QQuickItem* item, const char* signal, const char* slot);
 
     Cocos2DWrapper* m_wrapper;

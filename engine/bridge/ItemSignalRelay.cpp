@@ -17,21 +17,25 @@ ItemSignalRelay::ItemSignalRelay(QQuickItem* item, QObject* receiver, SenderHook
     : QObject(receiver), m_item(item), m_receiver(receiver), m_hook(hook) {}
 
 bool ItemSignalRelay::relay(const char* signal, const char* slot) {
-    const int signalIndex = m_item->metaObject()->indexOfSignal(signatureOf(signal));
+    return relay(m_item, signal, slot);
+}
+
+bool ItemSignalRelay::relay(QObject* sender, const char* signal, const char* slot) {
+    const int signalIndex = sender->metaObject()->indexOfSignal(signatureOf(signal));
     const int slotIndex = m_receiver->metaObject()->indexOfMethod(signatureOf(slot));
     if (signalIndex < 0 || slotIndex < 0) {
-        qWarning() << "ItemSignalRelay: WARNING: cannot connect" << (signal + 1) << "of" << m_item << "to"
+        qWarning() << "ItemSignalRelay: WARNING: cannot connect" << (signal + 1) << "of" << sender << "to"
                    << (slot + 1) << "of" << m_receiver;
         return false;
     }
     for (const Route& route : m_routes) {
-        if (route.signalIndex == signalIndex && route.slotIndex == slotIndex)
+        if (route.sender == sender && route.signalIndex == signalIndex && route.slotIndex == slotIndex)
             return true; // already relayed
     }
     // Each route is a method of this object beyond the ones of its class; qt_metacall dispatches it.
     const int routeMethod = metaObject()->methodCount() + int(m_routes.size());
-    QMetaObject::Connection connection = QMetaObject::connect(m_item, signalIndex, this, routeMethod);
-    m_routes.push_back({signalIndex, slotIndex, connection});
+    QMetaObject::Connection connection = QMetaObject::connect(sender, signalIndex, this, routeMethod);
+    m_routes.push_back({sender, signalIndex, slotIndex, connection});
     return bool(connection);
 }
 
@@ -39,7 +43,8 @@ void ItemSignalRelay::unrelay(const char* signal, const char* slot) {
     const int signalIndex = m_item->metaObject()->indexOfSignal(signatureOf(signal));
     const int slotIndex = m_receiver->metaObject()->indexOfMethod(signatureOf(slot));
     for (Route& route : m_routes) {
-        if (route.signalIndex == signalIndex && route.slotIndex == slotIndex && route.connection) {
+        if (route.sender == m_item && route.signalIndex == signalIndex && route.slotIndex == slotIndex &&
+            route.connection) {
             QObject::disconnect(route.connection);
             route.connection = QMetaObject::Connection();
         }

@@ -25,6 +25,9 @@ public:
     // looked up in the receiver's most derived class, so a derived manager's slot of the same name wins.
     // Returns false (and logs) when either does not exist.
     bool relay(const char* signal, const char* slot);
+    // The same for a signal of another object that belongs to the item (one of its transforms, say):
+    // the slot still sees the item as sender.
+    bool relay(QObject* sender, const char* signal, const char* slot);
     // Undoes relay() for that pair.
     void unrelay(const char* signal, const char* slot);
 
@@ -34,6 +37,7 @@ public:
 
 private:
     struct Route {
+        QObject* sender;
         int signalIndex;
         int slotIndex;
         QMetaObject::Connection connection;

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest>
@@ -222,6 +223,31 @@ Item { width: 200; height: 160
     h.release(QPointF(150, 50));
     QCOMPARE(root->property("presses").toInt(), 1);
     QCOMPARE(root->property("touches").toInt(), 1);
+}
+
+void tst_Bridge::transformChangesReachTheNode() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(doc(R"(
+Item { Rectangle { objectName: "r"; x: 10; y: 10; width: 10; height: 10; color: "white"
+    transform: [ Scale { objectName: "s"; xScale: 1; yScale: 1 }, Rotation { objectName: "t"; angle: 0 } ] } })")));
+    h.frames(1);
+    QQuickItem* r = h.find("r");
+    CCNode* node = h.nodeOf(r);
+    QVERIFY(node);
+    QQmlListReference transforms(r, "transform");
+    QCOMPARE(transforms.count(), 2);
+    transforms.at(0)->setProperty("xScale", 3.0);
+    transforms.at(0)->setProperty("yScale", 2.0);
+    transforms.at(1)->setProperty("angle", 90.0);
+    h.frames(1);
+    QCOMPARE(node->getScaleX(), 3.f);
+    QCOMPARE(node->getScaleY(), 2.f);
+    QCOMPARE(node->getRotation(), 90.f);
+    // The transforms move the item's top-left corner as well: the node follows it.
+    const QPointF corner = r->mapToItem(r->parentItem(), QPointF());
+    QCOMPARE(node->getPosition().x, float(corner.x()));
+    QCOMPARE(node->getPosition().y, float(-corner.y()));
 }
 
 void tst_Bridge::ignoreParentRotation() {

@@ -8,6 +8,7 @@ class tst_Bridge : public QObject {
 private slots:
     void managersDrawAtKnownPlaces();
     void geometryIsCoalescedPerFrame();
+    void transformChangesReachTheNode();
     void clickAndDoubleClick();
     void touchAreasGetTouchesOnce();
     void ignoreParentRotation();
