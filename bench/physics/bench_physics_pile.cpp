@@ -5,7 +5,7 @@
 //    collected item geometry applied to the nodes). Drawing is timed separately, for information.
 //  - by bare Box2D: the same bodies, fixtures and creation order.
 // Prints the cost per step of each (the fastest of three rounds) and their ratio. Run by hand:
-// bench_physics_pile [sizes...]
+// bench_physics_pile [sizes...] [--rounds=N]
 #include "Box2DPlugin.h"
 #include "Box2DWorld.h"
 #include "BridgeHarness.h"
@@ -177,17 +177,24 @@ int main(int argc, char** argv) {
 
     std::printf("%-7s %20s %14s %7s %18s %22s %7s %11s\n", "bodies", "World+cocos us/step", "Box2D us/step",
                 "ratio", "of which tick us", "frame with drawing us", "nodes", "node moves");
-    // Optional arguments: the pile sizes to run (default 100 and 1000).
+    // Optional arguments: the pile sizes to run (default 100 and 1000), and --rounds=N (default 3;
+    // 1 under a profiler).
     std::vector<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts.push_back(QByteArray(argv[i]).toInt());
+    int rounds = kRounds;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument.startsWith("--rounds="))
+            rounds = qMax(1, argument.mid(9).toInt());
+        else
+            counts.push_back(argument.toInt());
+    }
     if (counts.empty())
         counts = {100, 1000};
     for (int count : counts) {
-        // The machine may be shared: each side is measured kRounds times and the fastest round counts.
+        // The machine may be shared: each side is measured several times and the fastest round counts.
         CocosResult cocos;
         double bare = 0;
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             const CocosResult c = cocosMicrosecondsPerStep(count);
             if (c.steps < kSteps) {
                 std::fprintf(stderr, "the World took %d steps instead of %d\n", c.steps, kSteps);
