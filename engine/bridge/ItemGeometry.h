@@ -16,6 +16,9 @@ double rotation(QQuickItem* item);
 // The item's scale times the x and y factors of its Scale transforms.
 QPointF scale(QQuickItem* item);
 // The item's top-left corner (after its own scale, rotation, origin and transforms) in its parent
+// item's coordinates, in points (y down).
+QPointF cornerInParent(QQuickItem* item);
+// The item's top-left corner (after its own scale, rotation, origin and transforms) in its parent
 // item's coordinates, with y negated: the node position in kit coordinates, in points.
 cocos2d::CCPoint nodePosition(QQuickItem* item);
 // True for items that report their own geometry changes to the bridge (VisualItemPropertyObserver).
