@@ -37,6 +37,11 @@ Options:
 
 A config.json beside MAIN.qml is used as the game's configuration. A main file that does not exist
 or has QML errors ends the run with the QML engine's messages and exit code 1.
+
+Environment:
+  LUMO_DIALOG_ANSWERS    Answers the game's message boxes and text input dialogs without a person, in
+                         order, as a JSON array: '["ok", "ok=Hen", "cancel"]' ("ok=TEXT" enters TEXT).
+                         Once answers are given, a dialog with none left is answered cancel.
 )";
 }
 
