@@ -110,8 +110,7 @@ void TestPhysicsDebugDraw::drawsFixturesWithGLES() {
     glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
     QVERIFY(isBackground(image.pixelColor(60, kSize - 60)));
 
-    itemNode->release();
-    CCPoolManager::sharedPoolManager()->pop();
+    CCPoolManager::sharedPoolManager()->pop(); // frees the autoreleased item node and its child
     CCDirector::purgeSharedDirector();
     view.release();
 }
