@@ -10,6 +10,7 @@
 #include "SimpleImage.h"
 #include "SourcePath.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -248,6 +249,27 @@ Item { Rectangle { objectName: "r"; x: 10; y: 10; width: 10; height: 10; color: 
     const QPointF corner = r->mapToItem(r->parentItem(), QPointF());
     QCOMPARE(node->getPosition().x, float(corner.x()));
     QCOMPARE(node->getPosition().y, float(-corner.y()));
+}
+
+void tst_Bridge::textFindsFontLoaderFamily() {
+    Q_INIT_RESOURCE(lumo_qml); // the engine's fonts are in its resources
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(doc(R"(
+Item {
+    FontLoader { id: loader; source: "qrc:/qml/Lumo/fonts/pts-regular.ttf"}
+    Text { objectName: "t"; text: "Hen"; font.family: loader.name; font.pixelSize: 20; color: "white" } })")));
+    h.frames(1);
+    QQuickItem* text = h.find("t");
+    const QString family = text->property("font").value<QFont>().family();
+    QCOMPARE(family, QStringLiteral("PT Sans"));
+    CCNode* node = h.nodeOf(text);
+    QVERIFY(node);
+    auto* label = dynamic_cast<CCLabelTTF*>(node->getChildByTag(0));
+    QVERIFY(label);
+    QCOMPARE(QString::fromUtf8(label->getFontName()), family);
+    // The kit renders with the family the font loader registered, not a substitute.
+    QCOMPARE(QFontInfo(CCLabelTTF::fontFor(label->getFontName(), 20)).family(), family);
 }
 
 void tst_Bridge::ignoreParentRotation() {

@@ -9,6 +9,7 @@ private slots:
     void managersDrawAtKnownPlaces();
     void geometryIsCoalescedPerFrame();
     void transformChangesReachTheNode();
+    void textFindsFontLoaderFamily();
     void clickAndDoubleClick();
     void touchAreasGetTouchesOnce();
     void ignoreParentRotation();
