@@ -65,6 +65,7 @@ private slots:
     void screenshotShowsTheScene_data();
     void screenshotShowsTheScene();
     void storedValuesSurviveTheNextRun();
+    void bothRenderersShowTheSameScene();
     void resizedWindowLetterboxesTheScene_data();
     void resizedWindowLetterboxesTheScene();
     void fallingBoxRestsOnTheGround();
@@ -162,6 +163,38 @@ void TestLauncher::storedValuesSurviveTheNextRun() {
     QVERIFY2(b.output.contains(QLatin1String("STORED best=42 sound=false level=1")), qPrintable(b.output));
 }
 
+void TestLauncher::bothRenderersShowTheSameScene() {
+    QTemporaryDir dir;
+    QImage shots[2];
+    const char* renderers[2] = {"cocos", "qml"};
+    for (int i = 0; i < 2; ++i) {
+        const QString shot = dir.filePath(QStringLiteral("%1.png").arg(QLatin1String(renderers[i])));
+        const Run run = runLumo({"run", "--headless", "--renderer", renderers[i], "--frames", "10", "--dt",
+                                 "0.0166667", "--screenshot", shot, game("title")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        shots[i] = QImage(shot).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shots[i].size(), QSize(320, 240));
+        // The Image (20 x 20 at (130, 8), scale 2): magenta border, yellow inside.
+        QCOMPARE(countPixels(shots[i], QRect(272, 28, 16, 16), QColor("#ffdc00"), 8), 256);
+        QVERIFY(countPixels(shots[i], QRect(260, 16, 40, 4), QColor("#ff00ff"), 8) > 100);
+        // The Flickable (40 x 20 at (8, 88), scrolled by 20): only the middle band, clipped to its box.
+        QCOMPARE(countPixels(shots[i], QRect(18, 178, 76, 36), QColor("#00ffff"), 8), 76 * 36);
+        QCOMPARE(countPixels(shots[i], QRect(0, 130, 320, 40), QColor("#ff00ff"), 60), 0);
+        QCOMPARE(countPixels(shots[i], QRect(0, 218, 320, 22), QColor("#ffff00"), 60), 0);
+    }
+    // Everything else agrees too, but for antialiased text edges.
+    int different = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const QColor a = shots[0].pixelColor(x, y), b = shots[1].pixelColor(x, y);
+            if (qAbs(a.red() - b.red()) > 40 || qAbs(a.green() - b.green()) > 40 ||
+                qAbs(a.blue() - b.blue()) > 40)
+                ++different;
+        }
+    }
+    QVERIFY2(different < 320 * 240 / 100, qPrintable(QString::number(different)));
+}
+
 void TestLauncher::resizedWindowLetterboxesTheScene_data() {
     QTest::addColumn<QString>("renderer");
     QTest::newRow("qml") << "qml";
@@ -179,7 +212,7 @@ void TestLauncher::resizedWindowLetterboxesTheScene() {
     QCOMPARE(image.size(), QSize(640, 360));
     image.save(QStringLiteral(LUMO_BINARY_DIR "/tests/e2e/launcher-resized-%1.png").arg(renderer));
     // 160 x 120 into 640 x 360: scale 3, the scene spans x 80..560; the marker covers (110, 30)-(170, 90).
-    QCOMPARE(countPixels(image, QRect(90, 300, 40, 40), QColor("#203040"), 8), 1600);
+    QCOMPARE(countPixels(image, QRect(400, 280, 40, 40), QColor("#203040"), 8), 1600);
     QCOMPARE(countPixels(image, QRect(520, 300, 30, 40), QColor("#203040"), 8), 1200);
     QCOMPARE(countPixels(image, QRect(0, 0, 70, 360), QColor("#203040"), 8), 0);
     QCOMPARE(countPixels(image, QRect(115, 35, 50, 50), QColor("#ff0000"), 8), 2500);

@@ -34,6 +34,29 @@ GameWindow {
             font.pixelSize: 24
             font.bold: true
         }
+        Image {
+            x: 130
+            y: 8
+            width: 20
+            height: 20
+            source: "tile.png"
+        }
+        // A clipped, scrolled list of three bands: only the middle one shows.
+        Flickable {
+            x: 8
+            y: 88
+            width: 40
+            height: 20
+            clip: true
+            contentWidth: 40
+            contentHeight: 60
+            contentY: 20
+            Column {
+                Rectangle { width: 40; height: 20; color: "#ff00ff" }
+                Rectangle { width: 40; height: 20; color: "#00ffff" }
+                Rectangle { width: 40; height: 20; color: "#ffff00" }
+            }
+        }
         MouseArea {
             anchors.fill: parent
             onClicked: marker.color = "#00ff00"
