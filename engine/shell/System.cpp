@@ -12,6 +12,9 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlProperty>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUntypedBindable>
@@ -374,6 +377,27 @@ QPointF System::pointFFromString(const QString& source) {
     const double x = source.left(comma).toDouble(&okX);
     const double y = source.mid(comma + 1).toDouble(&okY);
     return okX && okY ? QPointF(x, y) : QPointF();
+}
+
+QString System::installationId() const {
+    if (!m_installationId.isEmpty())
+        return m_installationId;
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{32}$"));
+    QSettings settings;
+    QString id = settings.value(QStringLiteral("installationId")).toString();
+    if (!form.match(id).hasMatch()) {
+        quint32 words[4];
+        QRandomGenerator::system()->fillRange(words);
+        id.clear();
+        for (quint32 word : words)
+            id += QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0'));
+        settings.setValue(QStringLiteral("installationId"), id);
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            qWarning("System: WARNING: the installation id could not be stored; it lasts for this run only");
+    }
+    m_installationId = id;
+    return m_installationId;
 }
 
 QString System::udidForAddress(const QString& macAddress) {

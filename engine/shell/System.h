@@ -31,6 +31,7 @@ class System : public QObject {
     Q_PROPERTY(bool gamePaused READ gamePaused NOTIFY gamePausedChanged)
     Q_PROPERTY(QString macAddress READ macAddress CONSTANT)
     Q_PROPERTY(QString UDID READ udid CONSTANT)
+    Q_PROPERTY(QString installationId READ installationId CONSTANT)
 
 public:
     enum Platform {
@@ -75,6 +76,11 @@ public:
     bool gamePaused() const { return m_gamePaused; }
     QString macAddress() const { return m_macAddress; }
     QString udid() const { return m_udid; }
+    // A random 128-bit identifier of this installation, as 32 lower-case hexadecimal digits, drawn from
+    // the system's cryptographic random source on first use and kept in the platform settings store
+    // under "installationId". Online services identify the player by this value: UDID is a short hash
+    // of a hardware address that others can guess or see on the local network.
+    QString installationId() const;
 
     // Points the configuration at this file ahead of the default places ("qml/config.json" beside
     // the executable, then ":/qml/config.json"). Empty removes it. Clears the process-wide cache.
@@ -141,6 +147,7 @@ private:
     bool m_gamePaused = false;
     ScreenOrientation m_screenOrientation = ScreenOrientationAuto;
     QString m_macAddress;
+    mutable QString m_installationId;
     QString m_udid;
 
     QList<QPointer<QTimer>> m_pausedTimers;

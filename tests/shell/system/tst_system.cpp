@@ -8,7 +8,9 @@
 #include <QMetaEnum>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -50,6 +52,7 @@ private slots:
     void serializableAtPooling();
     void udid_data();
     void udid();
+    void installationIdIsRandomAndKept();
     void screenshotRefused_data();
     void screenshotRefused();
     void screenshotOfRegion();
@@ -513,6 +516,24 @@ void tst_System::screenshotOfRegion() {
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.read(8), QByteArray("\x89PNG\r\n\x1a\n"));
     director->end();
+}
+
+void tst_System::installationIdIsRandomAndKept() {
+    QStandardPaths::setTestModeEnabled(true); // the platform settings store goes to a test location
+    QSettings().remove(QStringLiteral("installationId"));
+    const QString first = System().installationId();
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(first).hasMatch(), qPrintable(first));
+    QVERIFY(first != System().udid());
+    // Kept: a second object, as at the next start, reads the same one.
+    QCOMPARE(System().installationId(), first);
+    QCOMPARE(QSettings().value(QStringLiteral("installationId")).toString(), first);
+    // A damaged stored value is replaced by a fresh one, and another installation gets another id.
+    QSettings().setValue(QStringLiteral("installationId"), QStringLiteral("not-an-id"));
+    const QString second = System().installationId();
+    QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(second).hasMatch());
+    QVERIFY(second != first);
+    QSettings().remove(QStringLiteral("installationId"));
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 QTEST_MAIN(tst_System)
