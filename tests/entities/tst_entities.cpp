@@ -79,6 +79,8 @@ private:
     QVariant eval(QObject* scope, const QString& body);
     QVariant run(const QString& body) { return eval(m_root.get(), body); }
     bool logged(const QString& text) const;
+    // A table row of a script body, its expected result text and an expected log line (or "").
+    void checkScriptRow();
 
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QObject> m_root;
@@ -190,13 +192,17 @@ void TestEntities::ids_data() {
         << "";
 }
 
-void TestEntities::ids() {
+void TestEntities::checkScriptRow() {
     QFETCH(QString, body);
     QFETCH(QString, expected);
     QFETCH(QString, expectedLog);
     QCOMPARE(run(body).toString(), expected);
     if (!expectedLog.isEmpty())
         QVERIFY2(logged(expectedLog), qPrintable(g_messages.join(QLatin1Char('\n'))));
+}
+
+void TestEntities::ids() {
+    checkScriptRow();
 }
 
 void TestEntities::types_data() {
@@ -246,12 +252,7 @@ void TestEntities::types_data() {
 }
 
 void TestEntities::types() {
-    QFETCH(QString, body);
-    QFETCH(QString, expected);
-    QFETCH(QString, expectedLog);
-    QCOMPARE(run(body).toString(), expected);
-    if (!expectedLog.isEmpty())
-        QVERIFY2(logged(expectedLog), qPrintable(g_messages.join(QLatin1Char('\n'))));
+    checkScriptRow();
 }
 
 void TestEntities::pooledEntityIsReusedWithNewId() {
