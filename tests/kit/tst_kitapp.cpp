@@ -3,6 +3,7 @@
 #include <cocos2d.h>
 
 #include <QtTest/QtTest>
+#include <functional>
 
 using namespace cocos2d;
 
@@ -104,6 +105,21 @@ struct App : CCApplication {
         }
     }
     ~App() override { CCEGLView::sharedOpenGLView().setListener(nullptr); }
+
+    // Runs `frames` frames of 0.02 s; pushEvents() queues window-system events before the first one,
+    // afterFrame (optional) runs after every frame.
+    void runWithEventsBeforeFirstFrame(unsigned frames, const std::function<void()>& pushEvents,
+                                       std::function<void(unsigned)> afterFrame = nullptr) {
+        setFrameLimit(frames);
+        setFixedDeltaTime(0.02);
+        setFrameObserver(
+            [pushEvents](unsigned i) {
+                if (i == 0)
+                    pushEvents();
+            },
+            std::move(afterFrame));
+        run();
+    }
 };
 
 Uint32 windowId() {
@@ -231,17 +247,10 @@ private slots:
         QFETCH(int, qtKey);
         QFETCH(int, qtMods);
         App app;
-        app.setFrameLimit(2);
-        app.setFixedDeltaTime(0.02);
-        app.setFrameObserver(
-            [&](unsigned i) {
-                if (i == 0) {
-                    pushKey(SDL_KEYDOWN, sdlKey, static_cast<Uint16>(sdlMods));
-                    pushKey(SDL_KEYUP, sdlKey, static_cast<Uint16>(sdlMods));
-                }
-            },
-            nullptr);
-        app.run();
+        app.runWithEventsBeforeFirstFrame(2, [&] {
+            pushKey(SDL_KEYDOWN, sdlKey, static_cast<Uint16>(sdlMods));
+            pushKey(SDL_KEYUP, sdlKey, static_cast<Uint16>(sdlMods));
+        });
         QCOMPARE(app.listener.keys.size(), size_t(2));
         const KeyRecord& press = app.listener.keys[0];
         QVERIFY(press.pressed);
@@ -254,19 +263,12 @@ private slots:
 
     void heldKeyRepeatsAreFlagged() {
         App app;
-        app.setFrameLimit(2);
-        app.setFixedDeltaTime(0.02);
-        app.setFrameObserver(
-            [&](unsigned i) {
-                if (i == 0) {
-                    pushKey(SDL_KEYDOWN, SDLK_RIGHT, 0);
-                    pushKey(SDL_KEYDOWN, SDLK_RIGHT, 0, 1);
-                    pushKey(SDL_KEYDOWN, SDLK_RIGHT, 0, 1);
-                    pushKey(SDL_KEYUP, SDLK_RIGHT, 0);
-                }
-            },
-            nullptr);
-        app.run();
+        app.runWithEventsBeforeFirstFrame(2, [&] {
+            pushKey(SDL_KEYDOWN, SDLK_RIGHT, 0);
+            pushKey(SDL_KEYDOWN, SDLK_RIGHT, 0, 1);
+            pushKey(SDL_KEYDOWN, SDLK_RIGHT, 0, 1);
+            pushKey(SDL_KEYUP, SDLK_RIGHT, 0);
+        });
         const auto& keys = app.listener.keys;
         QCOMPARE(keys.size(), size_t(4));
         QCOMPARE(std::count_if(keys.begin(), keys.end(),
@@ -307,28 +309,24 @@ private slots:
 
     void mouseAndFingersBecomeTouches() {
         App app;
-        app.setFrameLimit(3);
-        app.setFixedDeltaTime(0.02);
         QStringList log;
-        app.setFrameObserver(
-            [&](unsigned i) {
-                if (i == 0) {
-                    pushMouse(SDL_MOUSEMOTION, 5, 5, 0); // no button: nothing
-                    pushMouse(SDL_MOUSEBUTTONDOWN, 30, 40, 0);
-                    pushMouse(SDL_MOUSEMOTION, 35, 45, SDL_BUTTON_LMASK);
-                    pushMouse(SDL_MOUSEBUTTONUP, 36, 46, 0);
-                    SDL_Event f{};
-                    f.type = SDL_FINGERDOWN;
-                    f.tfinger.fingerId = 77;
-                    f.tfinger.x = 0.5f;
-                    f.tfinger.y = 0.25f;
-                    SDL_PushEvent(&f);
-                    f.type = SDL_FINGERUP;
-                    SDL_PushEvent(&f);
-                }
+        app.runWithEventsBeforeFirstFrame(
+            3,
+            [&] {
+                pushMouse(SDL_MOUSEMOTION, 5, 5, 0); // no button: nothing
+                pushMouse(SDL_MOUSEBUTTONDOWN, 30, 40, 0);
+                pushMouse(SDL_MOUSEMOTION, 35, 45, SDL_BUTTON_LMASK);
+                pushMouse(SDL_MOUSEBUTTONUP, 36, 46, 0);
+                SDL_Event f{};
+                f.type = SDL_FINGERDOWN;
+                f.tfinger.fingerId = 77;
+                f.tfinger.x = 0.5f;
+                f.tfinger.y = 0.25f;
+                SDL_PushEvent(&f);
+                f.type = SDL_FINGERUP;
+                SDL_PushEvent(&f);
             },
             [&](unsigned) { log = app.layer->log; });
-        app.run();
         QCOMPARE(log, (QStringList{"began 0 30,40 from 30,40", "moved 0 35,45 from 30,40",
                                    "ended 0 36,46 from 35,45", "began 1 80,30 from 80,30",
                                    "ended 1 80,30 from 80,30"}));
@@ -336,17 +334,9 @@ private slots:
 
     void keypadBackGoesToTheLayer() {
         App app;
-        app.setFrameLimit(2);
-        app.setFixedDeltaTime(0.02);
         QStringList log;
-        app.setFrameObserver(
-            [&](unsigned i) {
-                if (i == 0) {
-                    pushKey(SDL_KEYDOWN, SDLK_AC_BACK, 0);
-                }
-            },
-            [&](unsigned) { log = app.layer->log; });
-        app.run();
+        app.runWithEventsBeforeFirstFrame(
+            2, [&] { pushKey(SDL_KEYDOWN, SDLK_AC_BACK, 0); }, [&](unsigned) { log = app.layer->log; });
         QCOMPARE(log, QStringList{"back"});
         QVERIFY(app.listener.keys.empty());
     }
