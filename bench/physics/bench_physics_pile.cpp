@@ -6,6 +6,7 @@
 //  - by bare Box2D: the same bodies, fixtures and creation order.
 // Prints the cost per step of each (the fastest of three rounds) and their ratio. Run by hand:
 // bench_physics_pile [sizes...] [--rounds=N]
+#include "BareBox2DBox.h"
 #include "Box2DPlugin.h"
 #include "Box2DWorld.h"
 #include "BridgeHarness.h"
@@ -75,28 +76,14 @@ Item {
     return qml + QStringLiteral("}\n}\n");
 }
 
-b2Body* addBox(b2World& world, b2BodyType type, QPointF position, float w, float h, float density) {
-    b2BodyDef def;
-    def.type = type;
-    def.position.Set(float(position.x()) / 32, -float(position.y()) / 32);
-    b2Body* body = world.CreateBody(&def);
-    const b2Vec2 corners[4] = {{0, 0}, {0, -h / 32}, {w / 32, -h / 32}, {w / 32, 0}};
-    b2PolygonShape shape;
-    shape.Set(corners, 4);
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.density = density;
-    fixture.friction = 0.2f;
-    body->CreateFixture(&fixture);
-    return body;
-}
-
 double bareMicrosecondsPerStep(int count) {
     b2World world(b2Vec2(0, -10));
     const int columns = columnsFor(count);
-    for (int i = 0; i < count; ++i)
-        addBox(world, b2_dynamicBody, boxPosition(i, columns), float(kBox), float(kBox), 1);
-    addBox(world, b2_staticBody, QPointF(0, 560), 1000, 20, 0);
+    for (int i = 0; i < count; ++i) {
+        const QPointF at = boxPosition(i, columns);
+        addBareBox(world, b2_dynamicBody, float(at.x()), float(at.y()), float(kBox), float(kBox), 1);
+    }
+    addBareBox(world, b2_staticBody, 0, 560, 1000, 20, 0);
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < kSteps; ++i)

@@ -1,5 +1,6 @@
 // The physics world, bodies and fixtures driven through a real QML engine and the fixed-step
 // scheduler: unit conversions, stepping, contacts, bodyAt, item/body synchronisation, bad input.
+#include "BareBox2DBox.h"
 #include "Box2DBody.h"
 #include "Box2DCircle.h"
 #include "Box2DFixture.h"
@@ -36,22 +37,6 @@ Item {
     }
 }
 )";
-}
-
-b2Body* addBox(b2World& world, b2BodyType type, float x, float y, float w, float h, float density) {
-    b2BodyDef def;
-    def.type = type;
-    def.position.Set(x / 32.0f, -y / 32.0f);
-    b2Body* body = world.CreateBody(&def);
-    const b2Vec2 corners[4] = {{0, 0}, {0, -h / 32.0f}, {w / 32.0f, -h / 32.0f}, {w / 32.0f, 0}};
-    b2PolygonShape shape;
-    shape.Set(corners, 4);
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.density = density;
-    fixture.friction = 0.2f;
-    body->CreateFixture(&fixture);
-    return body;
 }
 
 } // namespace
@@ -149,8 +134,8 @@ void TestPhysicsWorld::fallingBoxLandsWhereBox2DSays() {
 
     // The same scene, stepped by Box2D alone as often as the world stepped.
     b2World bare(b2Vec2(0, -10));
-    b2Body* box = addBox(bare, b2_dynamicBody, 100, 100, 20, 20, 1);
-    addBox(bare, b2_staticBody, 0, 400, 640, 20, 0);
+    b2Body* box = addBareBox(bare, b2_dynamicBody, 100, 100, 20, 20, 1);
+    addBareBox(bare, b2_staticBody, 0, 400, 640, 20, 0);
     for (int i = 0; i < stepped.count(); ++i)
         bare.Step(1.0f / 60.0f, 5, 5);
     const b2Body* simulated = scene.find<Box2DBody>("boxBody")->box2DBody();
