@@ -9,6 +9,8 @@
 #include "BridgeTypes.h"
 #include "EntityTypes.h"
 #include "GameWindowTypes.h"
+#include "InputTypes.h"
+#include "MovementTypes.h"
 #include "ServiceTypes.h"
 
 namespace LumoTypeRegistry {
@@ -21,6 +23,8 @@ void registerAll(bool qmlRendererEnabled) {
     registerBridgeTypes(lumo, qmlRendererEnabled);
     registerEntityTypes(lumo);
     registerGameWindowTypes(lumo);
+    registerMovementTypes(lumo);
+    registerInputTypes(lumo);
     registerServiceTypes(lumo);
     qmlRegisterUncreatableType<System>(lumo, 1, 0, "System",
                                        QStringLiteral("Creation of System is not allowed, this is set by the "

@@ -1,0 +1,7 @@
+#include "InputTypes.h"
+
+#include <QtQml>
+
+void registerInputTypes(const char* uri) {
+    (void)uri;
+}

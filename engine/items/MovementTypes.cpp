@@ -1,0 +1,9 @@
+#include "MovementTypes.h"
+
+#include "MovementAnimation.h"
+
+#include <QtQml>
+
+void registerMovementTypes(const char* uri) {
+    qmlRegisterType<MovementAnimation>(uri, 1, 0, "MovementAnimation");
+}

@@ -1,0 +1,48 @@
+// Test helper of the native items: a QML engine with the engine's QML library and the Lumo types, a
+// LumoScheduler published as "lumoScheduler", a scene loaded from QML text inside an offscreen Qt Quick
+// window, driven by fixed frames, and the log lines written since the scene was loaded.
+#pragma once
+
+#include "LumoScheduler.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QScopedPointer>
+#include <QStringList>
+
+class QQuickWindow;
+
+class ItemsTestScene {
+public:
+    // withScheduler false leaves "lumoScheduler" unset, as when no renderer publishes one.
+    explicit ItemsTestScene(bool withScheduler = true);
+    ~ItemsTestScene();
+
+    // Loads the QML text (imports included); false with the errors printed on failure.
+    bool load(const QByteArray& qml);
+    // Runs frames through the scheduler, dt seconds each, like the renderers' frame tick: Qt events
+    // first, then one scheduler pass.
+    void frames(int count, double dt = 0.0166667);
+
+    QQuickItem* root() const { return m_root; }
+    template <typename T = QObject> T* find(const char* objectName) const {
+        return m_root ? m_root->findChild<T*>(QLatin1String(objectName)) : nullptr;
+    }
+    QQuickWindow* window() const { return m_window.data(); }
+    LumoScheduler& scheduler() { return m_scheduler; }
+    QQmlEngine& engine() { return m_engine; }
+
+    // Log lines (warnings and QML console output) since load().
+    static QStringList& messages();
+    // Number of log lines since load() that contain text.
+    int logged(const QString& text) const;
+
+    // Destroys the scene.
+    void clear();
+
+private:
+    QQmlEngine m_engine;
+    LumoScheduler m_scheduler;
+    QScopedPointer<QQuickWindow> m_window;
+    QQuickItem* m_root = nullptr;
+};
