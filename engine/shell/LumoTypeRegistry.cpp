@@ -5,6 +5,7 @@
 
 #include <QtQml>
 
+#include "Audio.h"
 #include "Box2DPlugin.h"
 #include "BridgeTypes.h"
 #include "EntityTypes.h"
@@ -12,6 +13,7 @@
 #include "InputTypes.h"
 #include "MovementTypes.h"
 #include "ServiceTypes.h"
+#include "SoundEffect.h"
 
 namespace LumoTypeRegistry {
 
@@ -26,6 +28,8 @@ void registerAll(bool qmlRendererEnabled) {
     registerMovementTypes(lumo);
     registerInputTypes(lumo);
     registerServiceTypes(lumo);
+    qmlRegisterType<SoundEffect>(lumo, 1, 0, "SoundEffect");
+    qmlRegisterType<Audio>(lumo, 1, 0, "Audio");
     qmlRegisterUncreatableType<System>(lumo, 1, 0, "System",
                                        QStringLiteral("Creation of System is not allowed, this is set by the "
                                                       "system and only exists once in the application."));

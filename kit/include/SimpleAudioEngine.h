@@ -31,8 +31,10 @@ public:
     // means no second attempt. Takes effect when the next engine is created.
     static void setFallbackDriver(const std::string& driverName);
 
-    // Loads the file into the music player when no music plays; otherwise nothing (play loads it then).
-    void preloadBackgroundMusic(const char* path);
+    // Loads the file into the music player when no music plays; otherwise only checks that it opens
+    // (play loads it then). false (after one warning) when the file cannot be opened as music; while
+    // running silent, true when the file is readable.
+    bool preloadBackgroundMusic(const char* path);
     // Starts the music player on the file, replacing whatever it played; loop false plays it once.
     void playBackgroundMusic(const char* path, bool loop = true);
     // Stops the music; releaseData also frees the opened file.
@@ -55,8 +57,9 @@ public:
     void pauseAllEffects();
     void resumeAllEffects();
     void stopAllEffects();
-    // Opens the file's effect player ahead of the first play.
-    void preloadEffect(const char* path);
+    // Opens the file's effect player ahead of the first play. false (after one warning) when the file
+    // cannot be opened as sound; while running silent, true when the file is readable.
+    bool preloadEffect(const char* path);
     // Stops the effect and frees its player.
     void unloadEffect(const char* path);
 
@@ -83,6 +86,8 @@ private:
     // Makes the file the music player's track (kept when it already is); false after one warning.
     bool loadMusic(const std::string& fullPath);
     int playOnFreeChannel(Mix_Chunk* chunk, int loops);
+    // What a silent engine can tell of a file: it exists and can be read (one warning when not).
+    static bool readableWhileSilent(const std::string& fullPath);
 
     bool m_deviceOpen = false;
     Mix_Music* m_music = nullptr; // owned

@@ -14,8 +14,9 @@ Options:
   --renderer cocos|qml   Draw through the engine's own renderer (cocos, the default) or let
                          Qt Quick paint the item tree (qml).
   --headless             Draw offscreen and play audio to a dummy device: no display or sound
-                         card is needed. Sets SDL_VIDEODRIVER=offscreen, SDL_AUDIODRIVER=dummy,
-                         QT_QPA_PLATFORM=offscreen.
+                         card is needed. Sets SDL_VIDEODRIVER=offscreen, SDL_AUDIODRIVER=dummy
+                         (unless it is set: SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw records
+                         the sound), QT_QPA_PLATFORM=offscreen.
   --frames N             End after N frames (exit code 0).
   --dt SECONDS           Advance every frame by exactly SECONDS (engine scheduler, physics and
                          QML animations) instead of following the wall clock; frames then run

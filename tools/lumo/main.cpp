@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     }
     if (cmd.options.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 0); // a driver chosen by the caller (e.g. "disk") is kept
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     if (cmd.renderer == QLatin1String("qml") && !qEnvironmentVariableIsSet("QT_QUICK_BACKEND") &&

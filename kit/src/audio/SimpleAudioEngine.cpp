@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 namespace cocos2d {
 
@@ -184,11 +185,35 @@ int SimpleAudioEngine::playOnFreeChannel(Mix_Chunk* chunk, int loops) {
     return channel;
 }
 
-void SimpleAudioEngine::preloadBackgroundMusic(const char* path) {
-    if (!m_deviceOpen || Mix_PlayingMusic()) {
-        return;
+bool SimpleAudioEngine::readableWhileSilent(const std::string& fullPath) {
+    std::FILE* file = fullPath.empty() ? nullptr : std::fopen(fullPath.c_str(), "rb");
+    if (!file) {
+        warnOpenFailed(fullPath);
+        return false;
     }
-    loadMusic(resolve(path));
+    std::fclose(file);
+    return true;
+}
+
+bool SimpleAudioEngine::preloadBackgroundMusic(const char* path) {
+    const std::string fullPath = resolve(path);
+    if (!m_deviceOpen) {
+        return readableWhileSilent(fullPath);
+    }
+    if (!Mix_PlayingMusic()) {
+        return loadMusic(fullPath);
+    }
+    if (fullPath == m_musicPath) {
+        return true;
+    }
+    // The playing track stays; the file is only opened to see that it can be.
+    Mix_Music* probe = fullPath.empty() ? nullptr : Mix_LoadMUS(fullPath.c_str());
+    if (!probe) {
+        warnOpenFailed(fullPath);
+        return false;
+    }
+    Mix_FreeMusic(probe);
+    return true;
 }
 
 void SimpleAudioEngine::playBackgroundMusic(const char* path, bool loop) {
@@ -311,12 +336,12 @@ void SimpleAudioEngine::stopAllEffects() {
     }
 }
 
-void SimpleAudioEngine::preloadEffect(const char* path) {
-    if (!m_deviceOpen) {
-        return;
-    }
+bool SimpleAudioEngine::preloadEffect(const char* path) {
     const std::string fullPath = resolve(path);
-    effectFor(fullPath, effectId(fullPath));
+    if (!m_deviceOpen) {
+        return readableWhileSilent(fullPath);
+    }
+    return effectFor(fullPath, effectId(fullPath)) != nullptr;
 }
 
 void SimpleAudioEngine::unloadEffect(const char* path) {

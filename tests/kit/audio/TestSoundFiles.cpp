@@ -42,7 +42,17 @@ bool TestSoundFiles::writeBytes(const QString& path, const QByteArray& bytes) {
 
 bool TestSoundFiles::writeSineWav(const QString& path, double seconds, double frequencyHz, int sampleRateHz,
                                   double amplitude) {
-    const std::vector<float> samples = sine(seconds, frequencyHz, sampleRateHz, amplitude);
+    return writeWav(path, sine(seconds, frequencyHz, sampleRateHz, amplitude), sampleRateHz);
+}
+
+bool TestSoundFiles::writeSineThenSilenceWav(const QString& path, double toneSeconds, double silenceSeconds,
+                                             double frequencyHz, int sampleRateHz) {
+    std::vector<float> samples = sine(toneSeconds, frequencyHz, sampleRateHz, 0.5);
+    samples.resize(samples.size() + static_cast<size_t>(silenceSeconds * sampleRateHz), 0.0f);
+    return writeWav(path, samples, sampleRateHz);
+}
+
+bool TestSoundFiles::writeWav(const QString& path, const std::vector<float>& samples, int sampleRateHz) {
     const quint32 dataBytes = static_cast<quint32>(samples.size() * 2);
     QByteArray out;
     out.append("RIFF");

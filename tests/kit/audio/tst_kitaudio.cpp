@@ -196,7 +196,7 @@ private slots:
 
     void musicStates() {
         QVERIFY(!engine()->isBackgroundMusicPlaying());
-        engine()->preloadBackgroundMusic("tone.wav");
+        QVERIFY(engine()->preloadBackgroundMusic("tone.wav"));
         QVERIFY(!engine()->isBackgroundMusicPlaying());
         engine()->playBackgroundMusic("tone.wav");
         QVERIFY(engine()->isBackgroundMusicPlaying());
@@ -207,8 +207,12 @@ private slots:
         engine()->resumeBackgroundMusic();
         QCOMPARE(Mix_PausedMusic(), 0);
 
-        engine()->preloadBackgroundMusic("other.wav"); // does not cut the running track
+        QVERIFY(engine()->preloadBackgroundMusic("other.wav")); // does not cut the running track
         QVERIFY(engine()->isBackgroundMusicPlaying());
+        QCOMPARE(Mix_PlayingMusic(), 1);
+        QTest::ignoreMessage(QtWarningMsg, openFailed(file("fake.wav")).constData());
+        QVERIFY(!engine()->preloadBackgroundMusic("fake.wav")); // checked, and the track plays on
+        QCOMPARE(Mix_PlayingMusic(), 1);
 
         engine()->stopBackgroundMusic(false);
         QVERIFY(!engine()->isBackgroundMusicPlaying());
@@ -272,8 +276,11 @@ private slots:
         QVERIFY(!engine()->isBackgroundMusicPlaying());
 
         QTest::ignoreMessage(QtWarningMsg, openFailed(fullPath).constData());
-        engine()->preloadEffect(p.constData());
+        QVERIFY(!engine()->preloadEffect(p.constData()));
         engine()->unloadEffect(p.constData()); // never opened: nothing
+        engine()->stopBackgroundMusic(true);
+        QTest::ignoreMessage(QtWarningMsg, openFailed(fullPath).constData());
+        QVERIFY(!engine()->preloadBackgroundMusic(p.constData()));
     }
 
     void nullPathIsAnEmptyPath() {

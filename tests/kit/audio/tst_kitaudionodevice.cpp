@@ -66,7 +66,15 @@ private slots:
         QVERIFY(id != 0);
         QCOMPARE(engine->playEffect("TONE.WAV"), id);
         QVERIFY(engine->playEffect("missing.wav") != 0);
-        engine->preloadEffect("missing.wav");
+        // Preloading still tells a file that is not there from one that is.
+        QVERIFY(engine->preloadEffect("tone.wav"));
+        QVERIFY(engine->preloadBackgroundMusic("tone.wav"));
+        const QByteArray missing = "WARNING: opening audio failed for file " +
+                                   m_dir.filePath(QStringLiteral("missing.wav")).toUtf8();
+        QTest::ignoreMessage(QtWarningMsg, missing.constData());
+        QVERIFY(!engine->preloadEffect("missing.wav"));
+        QTest::ignoreMessage(QtWarningMsg, missing.constData());
+        QVERIFY(!engine->preloadBackgroundMusic("missing.wav"));
         engine->pauseAllEffects();
         engine->resumeAllEffects();
         engine->stopEffect(id);
@@ -79,7 +87,6 @@ private slots:
         QCOMPARE(engine->getBackgroundMusicVolume(), 1.0f);
 
         // The music state is recorded, so a second music item sees the first one "playing".
-        engine->preloadBackgroundMusic("tone.wav");
         QVERIFY(!engine->isBackgroundMusicPlaying());
         engine->playBackgroundMusic("tone.wav");
         QVERIFY(engine->isBackgroundMusicPlaying());
