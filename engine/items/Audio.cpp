@@ -1,7 +1,7 @@
 #include "Audio.h"
 
-#include "AudioSourcePath.h"
 #include "AudioItemRules.h"
+#include "AudioSourcePath.h"
 
 #include <QtDebug>
 

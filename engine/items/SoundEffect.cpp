@@ -1,7 +1,7 @@
 #include "SoundEffect.h"
 
-#include "AudioSourcePath.h"
 #include "AudioItemRules.h"
+#include "AudioSourcePath.h"
 
 #include <QtDebug>
 
