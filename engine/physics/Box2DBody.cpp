@@ -182,6 +182,10 @@ void Box2DBody::syncAfterStep() {
         if (m_collisionTestingOnlyMode) {
             if (moved || turned)
                 teleport(Box2DUnits::toMeters(e), Box2DUnits::toRadians(ia));
+            // The body only follows its item: whatever speed the step gave it (gravity on a dynamic
+            // body) is dropped, or it would keep growing while the body stands still.
+            m_body->SetLinearVelocity(b2Vec2_zero);
+            m_body->SetAngularVelocity(0);
         } else {
             if (moved) {
                 if (!m_target) {
@@ -252,7 +256,9 @@ void Box2DBody::onRotationChanged() {
 }
 
 void Box2DBody::onTargetDestroyed() {
-    setTarget(nullptr);
+    // The guarded pointer is already null here, so setTarget would see no change.
+    m_target = nullptr;
+    emit targetChanged();
 }
 
 // --- fixtures ---

@@ -107,8 +107,9 @@ void Box2DJoint::setBodyB(Box2DBody* body) {
 }
 
 void Box2DJoint::bodyDestroyed() {
-    // A created joint is released by Box2D with its body; a pending one can never be created now.
-    if (!m_joint)
+    // A created joint is released by Box2D with its body (which has happened already when the body's
+    // destroyed() arrives); a joint that was never created can never be created now.
+    if (!m_joint && !m_everCreated)
         qWarning("Box2DJoint: WARNING: a body of %s was destroyed before the joint was created",
                  metaObject()->className());
 }
@@ -143,6 +144,7 @@ void Box2DJoint::tryCreate() {
     if (!m_joint)
         return;
     m_joint->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+    m_everCreated = true;
     m_world->registerJoint(this);
 }
 

@@ -88,4 +88,5 @@ private:
     b2Joint* m_joint = nullptr; // owned by the Box2D world
     bool m_completed = true;    // false between classBegin and componentComplete
     bool m_retryQueued = false;
+    bool m_everCreated = false; // a Box2D joint was made once (Box2D may have released it since)
 };

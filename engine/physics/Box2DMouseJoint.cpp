@@ -33,7 +33,15 @@ b2Joint* Box2DMouseJoint::createJoint(b2World* world, b2Body* a, b2Body* b) {
     m_def.bodyB = b;
     m_def.collideConnected = collideConnected();
     b2LinearStiffness(m_def.stiffness, m_def.damping, m_frequencyHz, m_dampingRatio, a, b);
-    return world->CreateJoint(&m_def);
+    // Box2D grabs the moving body where the definition's target lies. The grab point is the body's
+    // centre, and the target point given before creation is where it is pulled to; made with that
+    // target, the joint would only hold the body in place.
+    b2MouseJointDef def = m_def;
+    def.target = b->GetWorldCenter();
+    auto* joint = static_cast<b2MouseJoint*>(world->CreateJoint(&def));
+    if (joint)
+        joint->SetTarget(m_def.target);
+    return joint;
 }
 
 void Box2DMouseJoint::onJointGone() {

@@ -25,8 +25,7 @@ QByteArray twoBodies(const QByteArray& gravity, const QByteArray& a, const QByte
            " Item { id: a; objectName: \"a\"; " +
            a +
            " }\n"
-           " Body { id: bodyA; objectName: \"bodyA\"; target: a; " +
-           (a.contains("Static") ? "" : "") +
+           " Body { id: bodyA; objectName: \"bodyA\"; target: a; "
            "fixtures: Box { x: -8; y: -8; width: 16; height: 16; density: 1 } }\n"
            " Item { id: b; objectName: \"b\"; " +
            b +
@@ -50,6 +49,8 @@ private slots:
     void mouseJointPullsAndCleansUp();
     void revoluteLimitsAreDegrees();
     void weldHoldsBodiesAwayFromTheOrigin();
+    void weldKeepsAReferenceAngleSetBeforeCreation();
+    void distanceJointSpring();
     void prismaticSlidesAlongItsAxis();
     void ropeLimitsTheDistance();
     void creationWaitsForBodiesAndDestructionFollowsThem();
@@ -85,22 +86,24 @@ void TestPhysicsJoints::mouseJointPullsAndCleansUp() {
     PhysicsTestScene scene;
     QVERIFY(scene.load(twoBodies("Qt.point(0, 0)", "x: 100; y: 100", "x: 400; y: 100",
                                  "MouseJoint { objectName: \"joint\"; world: world; movingBody: bodyA; "
-                                 "maxForce: 1000; targetPoint: Qt.point(100, 100) }")));
+                                 "maxForce: 1000; targetPoint: Qt.point(320, 240) }")));
     b2World* b2world = scene.world()->box2DWorld();
     QPointer<Box2DMouseJoint> joint = scene.find<Box2DMouseJoint>("joint");
     QVERIFY(joint->box2DJoint());
     QCOMPARE(joint->bodyA(), joint->bodyB());
-    // The joint holds the body at the point where the target was when it was made; moving the target
-    // drags the body along.
-    joint->setTargetPoint(QPointF(320, 240));
-    const b2Vec2 target = static_cast<b2MouseJoint*>(joint->box2DJoint())->GetTarget();
-    QCOMPARE(target.x, 10.0f);
-    QCOMPARE(target.y, -7.5f);
     QCOMPARE(b2world->GetBodyCount(), 3); // two bodies and the helper
-    scene.frames(180);
+    // The body is grabbed at its centre and pulled to the target point given before creation.
     auto* a = scene.find<QQuickItem>("a");
+    scene.frames(180);
     QVERIFY2(QLineF(a->position(), QPointF(320, 240)).length() < 2, qPrintable(QString::number(a->x())));
     QCOMPARE(joint->targetPoint(), QPointF(320, 240));
+    // Moving the target drags the body along.
+    joint->setTargetPoint(QPointF(160, 96));
+    const b2Vec2 target = static_cast<b2MouseJoint*>(joint->box2DJoint())->GetTarget();
+    QCOMPARE(target.x, 5.0f);
+    QCOMPARE(target.y, -3.0f);
+    scene.frames(180);
+    QVERIFY2(QLineF(a->position(), QPointF(160, 96)).length() < 2, qPrintable(QString::number(a->x())));
 
     // Destroying the joint object removes the helper body.
     delete joint.data();
@@ -161,6 +164,58 @@ void TestPhysicsJoints::weldHoldsBodiesAwayFromTheOrigin() {
     auto* b = scene.find<QQuickItem>("b");
     QVERIFY2(QLineF(b->position(), QPointF(340, 210)).length() < 1, qPrintable(QString::number(b->y())));
     QVERIFY(qAbs(b->rotation() - 20) < 1);
+}
+
+void TestPhysicsJoints::weldKeepsAReferenceAngleSetBeforeCreation() {
+    PhysicsTestScene scene;
+    QVERIFY(scene.load(twoBodies("Qt.point(0, 0)", "x: 300; y: 200", "x: 340; y: 200",
+                                 "WeldJoint { objectName: \"joint\"; world: world; bodyA: bodyA; "
+                                 "bodyB: bodyB; referenceAngle: 30 }")));
+    scene.find<Box2DBody>("bodyA")->setBodyType(Box2DBody::Static);
+    auto* joint = scene.find<Box2DWeldJoint>("joint");
+    QVERIFY(joint->box2DJoint());
+    QCOMPARE(joint->referenceAngle(), 30.0f);
+    // Degrees in the item sense, converted like a body's angle.
+    QVERIFY(qAbs(static_cast<b2WeldJoint*>(joint->box2DJoint())->GetReferenceAngle() -
+                 (-30.0f * b2_pi / 180)) < 1e-5f);
+    // The weld turns B until it stands 30 degrees (clockwise on screen) from A.
+    scene.frames(120);
+    auto* b = scene.find<QQuickItem>("b");
+    QVERIFY2(qAbs(b->rotation() - 30) < 1, qPrintable(QString::number(b->rotation())));
+}
+
+void TestPhysicsJoints::distanceJointSpring() {
+    PhysicsTestScene scene;
+    QVERIFY(scene.load(twoBodies("Qt.point(0, 0)", "x: 100; y: 100", "x: 164; y: 100",
+                                 "DistanceJoint { objectName: \"joint\"; world: world; bodyA: bodyA; "
+                                 "bodyB: bodyB; frequencyHz: 4; dampingRatio: 0.5 }")));
+    auto* joint = scene.find<Box2DDistanceJoint>("joint");
+    auto* distanceJoint = static_cast<b2DistanceJoint*>(joint->box2DJoint());
+    QVERIFY(distanceJoint);
+    // Frequency and damping ratio become Box2D's stiffness and damping for the two masses; the
+    // length limits are opened so that the spring can act.
+    float stiffness = 0, damping = 0;
+    b2LinearStiffness(stiffness, damping, 4, 0.5f, distanceJoint->GetBodyA(), distanceJoint->GetBodyB());
+    QVERIFY(stiffness > 0 && damping > 0);
+    QCOMPARE(distanceJoint->GetStiffness(), stiffness);
+    QCOMPARE(distanceJoint->GetDamping(), damping);
+    QVERIFY(distanceJoint->GetMinLength() < 0.1f);
+    QVERIFY(distanceJoint->GetMaxLength() > 1e6f);
+    // A push stretches the spring; a rigid joint would keep 64 pixels.
+    auto* a = scene.find<QQuickItem>("a");
+    auto* b = scene.find<QQuickItem>("b");
+    scene.find<Box2DBody>("bodyB")->setLinearVelocity(QPointF(300, 0));
+    qreal longest = 0;
+    for (int i = 0; i < 30; ++i) {
+        scene.frames(1);
+        longest = qMax(longest, distance(a, b));
+    }
+    QVERIFY2(longest > 66, qPrintable(QString::number(longest)));
+    // Frequency 0 live makes it rigid again at its length.
+    joint->setFrequencyHz(0);
+    QCOMPARE(distanceJoint->GetStiffness(), 0.0f);
+    QCOMPARE(distanceJoint->GetMinLength(), distanceJoint->GetLength());
+    QCOMPARE(distanceJoint->GetMaxLength(), distanceJoint->GetLength());
 }
 
 void TestPhysicsJoints::prismaticSlidesAlongItsAxis() {
@@ -235,7 +290,9 @@ void TestPhysicsJoints::creationWaitsForBodiesAndDestructionFollowsThem() {
     QVERIFY(joint->box2DJoint());
     QCOMPARE(joint->length(), 200.0f);
 
-    // Destroying a body deletes the joint objects attached to it, after Box2D's callback.
+    // Destroying a body deletes the joint objects attached to it, after Box2D's callback, and says
+    // nothing about a joint that worked.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("destroyed before the joint was created")));
     delete late;
     QVERIFY(joint && !joint->box2DJoint());
     scene.frames(1);
@@ -266,9 +323,14 @@ void TestPhysicsJoints::badJointsLogAndStayPending() {
     delete scene.find<Box2DBody>("bodyA");
     QCOMPARE(lonely->bodyA(), nullptr);
     scene.frames(5);
+    const int bodies = scene.world()->box2DWorld()->GetBodyCount();
     auto* unworldly = new Box2DRevoluteJoint;
     unworldly->setBodyA(scene.find<Box2DBody>("bodyB"));
+    unworldly->setBodyB(scene.find<Box2DBody>("bodyB"));
+    QVERIFY(!unworldly->box2DJoint());
     delete unworldly;
+    QCOMPARE(scene.world()->box2DWorld()->GetBodyCount(), bodies);
+    QCOMPARE(scene.world()->box2DWorld()->GetJointCount(), 0);
 }
 
 QTEST_MAIN(TestPhysicsJoints)

@@ -56,7 +56,7 @@ private slots:
     void bodyAtOverlappingAndInactive();
     void destroyingTheWorldDeletesItsBodies();
     void gameMovesWinOverSimulation();
-    void collisionTestingModeNeverMovesTheTarget();
+    void collisionTestingModeNeverMovesTheTargetNorSpeedsUp();
     void forcesAndImpulses_data();
     void forcesAndImpulses();
     void circleIsPlacedLikeABox();
@@ -392,17 +392,28 @@ void TestPhysicsWorld::gameMovesWinOverSimulation() {
     QVERIFY(box->y() > 50); // falling again from the new place
 }
 
-void TestPhysicsWorld::collisionTestingModeNeverMovesTheTarget() {
+void TestPhysicsWorld::collisionTestingModeNeverMovesTheTargetNorSpeedsUp() {
     PhysicsTestScene scene;
     QVERIFY(scene.load(fallingBoxScene({}, "collisionTestingOnlyMode: true; sleepingAllowed: false")));
     auto* box = scene.find<QQuickItem>("box");
     auto* body = scene.find<Box2DBody>("boxBody");
     scene.frames(30);
     QCOMPARE(box->y(), 100.0);
+    // Standing still under gravity, the dynamic body gains no speed.
+    QCOMPARE(body->linearVelocity(), QPointF(0, 0));
+    QCOMPARE(body->box2DBody()->GetLinearVelocity().Length(), 0.0f);
     box->setPosition(QPointF(200, 150));
     scene.frames(2);
     QCOMPARE(box->position(), QPointF(200, 150));
     QVERIFY(qAbs(body->box2DBody()->GetPosition().x - 200.0f / 32) < 0.05f);
+    QCOMPARE(body->box2DBody()->GetLinearVelocity().Length(), 0.0f);
+
+    // A destroyed target is announced, so bindings on target see it go.
+    QSignalSpy targetChanged(body, &Box2DBody::targetChanged);
+    delete box;
+    QCOMPARE(targetChanged.count(), 1);
+    QCOMPARE(body->target(), nullptr);
+    scene.frames(2);
 }
 
 void TestPhysicsWorld::forcesAndImpulses_data() {
