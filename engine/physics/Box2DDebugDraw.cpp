@@ -4,7 +4,9 @@
 #include "Box2DWorld.h"
 #include "DebugDraw.h"
 
+#include <CCDirector.h>
 #include <CCNode.h>
+#include <CCScene.h>
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -74,10 +76,17 @@ void Box2DDebugDraw::updateNode() {
     m_node->setItemSize(float(width()), float(height()));
     m_node->setOpacity(effectiveOpacity(this));
     m_node->setIsVisible(isVisible());
-    if (m_baseNode && m_anchorItem && isVisible()) {
+    if (m_baseNode && m_anchored && isVisible()) {
+        // A null anchor item maps to the scene, the root layer's coordinates.
         const QPointF origin = mapToItem(m_anchorItem, QPointF());
         m_baseNode->setPosition(cocos2d::ccp(float(origin.x()), float(-origin.y())));
     }
+}
+
+cocos2d::CCNode* Box2DDebugDraw::rootLayer() {
+    // The application delegate puts the bridge's root layer into the running scene with tag 0.
+    cocos2d::CCScene* scene = cocos2d::CCDirector::sharedDirector()->getRunningScene();
+    return scene ? scene->getChildByTag(0) : nullptr;
 }
 
 cocos2d::CCNode* Box2DDebugDraw::bridgeNodeOf(QQuickItem* item) const {
@@ -108,12 +117,22 @@ void Box2DDebugDraw::attachToCocosNode() {
             if ((ancestorNode = bridgeNodeOf(ancestor)))
                 break;
         }
-        if (!ancestorNode)
-            return; // the scene is not mirrored yet: try again after the next step
+        if (!ancestorNode) {
+            // No ancestor draws anything, so none has a node: once the tree is mirrored, the node
+            // hangs under the root layer, whose origin is the scene's top-left corner. Before that,
+            // try again after the next step.
+            bool treeMirrored = false;
+            QMetaObject::invokeMethod(m_cocosWrapper, "getAppStarted", Qt::DirectConnection,
+                                      Q_RETURN_ARG(bool, treeMirrored));
+            if (!treeMirrored || !(ancestorNode = rootLayer()))
+                return;
+            ancestor = nullptr;
+        }
         m_baseNode = new cocos2d::CCNode();
         m_baseNode->init();
         ancestorNode->addChild(m_baseNode, int(below->z()));
         m_anchorItem = ancestor;
+        m_anchored = true;
         QMetaObject::invokeMethod(m_cocosWrapper, "setNodeFromObject", Qt::DirectConnection,
                                   Q_ARG(QQuickItem*, this), Q_ARG(cocos2d::CCNode*, m_baseNode));
         parentNode = m_baseNode;

@@ -52,11 +52,14 @@ private:
     // Finds the node to draw under through the render bridge and adds the drawing node there.
     void attachToCocosNode();
     cocos2d::CCNode* bridgeNodeOf(QQuickItem* item) const;
+    // The bridge's root layer in the running scene, or null.
+    static cocos2d::CCNode* rootLayer();
 
     QPointer<Box2DWorld> m_world;
     Box2DDebugDrawNode* m_node = nullptr;  // one reference held
     cocos2d::CCNode* m_baseNode = nullptr; // one reference held; registered with the bridge
     QPointer<QQuickItem> m_anchorItem;     // the mirrored ancestor m_baseNode hangs under
+    bool m_anchored = false;               // m_baseNode placed (null anchor item: the root layer)
     bool m_cocosChecked = false;
     QPointer<QObject> m_cocosWrapper;
 };

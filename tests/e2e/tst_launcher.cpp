@@ -69,6 +69,8 @@ private slots:
     void resizedWindowLetterboxesTheScene_data();
     void resizedWindowLetterboxesTheScene();
     void fallingBoxRestsOnTheGround();
+    void debugDrawWithoutMirroredAncestors_data();
+    void debugDrawWithoutMirroredAncestors();
     void pooledEntitiesAreHidden_data();
     void pooledEntitiesAreHidden();
 };
@@ -231,6 +233,30 @@ void TestLauncher::fallingBoxRestsOnTheGround() {
     QCOMPARE(countPixels(image, QRect(152, 182, 16, 16), QColor("#ff0000"), 8), 16 * 16);
     QCOMPARE(countPixels(image, QRect(140, 20, 40, 150), QColor("#ff0000"), 8), 0);
     QCOMPARE(countPixels(image, QRect(0, 205, 320, 30), QColor("#0000ff"), 8), 320 * 30);
+}
+
+void TestLauncher::debugDrawWithoutMirroredAncestors_data() {
+    QTest::addColumn<QString>("renderer");
+    QTest::newRow("qml") << "qml";
+    QTest::newRow("cocos") << "cocos";
+}
+
+void TestLauncher::debugDrawWithoutMirroredAncestors() {
+    QFETCH(QString, renderer);
+    QTemporaryDir dir;
+    const QString shot = dir.filePath(QStringLiteral("debugdraw.png"));
+    const Run run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "5", "--dt",
+                             "0.0166667", "--screenshot", shot, game("debugdraw")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    const QImage image(shot);
+    QVERIFY2(!image.isNull(), qPrintable(run.output));
+    image.save(QStringLiteral(LUMO_BINARY_DIR "/tests/e2e/launcher-debugdraw-%1.png").arg(renderer));
+    // The static box from (50, 50) to (150, 150) is filled green; outside it, the grey background.
+    auto greenish = [](QColor c) { return c.green() - c.red() > 60 && c.green() - c.blue() > 60; };
+    for (const QPoint& inside : {QPoint(60, 60), QPoint(100, 100), QPoint(140, 140)})
+        QVERIFY2(greenish(image.pixelColor(inside)), qPrintable(image.pixelColor(inside).name()));
+    for (const QPoint& outside : {QPoint(20, 20), QPoint(180, 100), QPoint(100, 180)})
+        QVERIFY2(!greenish(image.pixelColor(outside)), qPrintable(image.pixelColor(outside).name()));
 }
 
 void TestLauncher::pooledEntitiesAreHidden_data() {
