@@ -10,6 +10,7 @@ struct State {
     QStringList queue;
     bool scripted = false;
     bool environmentRead = false;
+    std::function<void()> onAnswer;
 };
 
 State& state() {
@@ -56,8 +57,14 @@ bool DialogAnswers::scripted() {
     return state().scripted;
 }
 
+void DialogAnswers::setOnAnswer(std::function<void()> callback) {
+    state().onAnswer = std::move(callback);
+}
+
 DialogAnswers::Answer DialogAnswers::take() {
     loadEnvironment();
+    if (state().onAnswer)
+        state().onAnswer();
     Answer answer;
     if (state().queue.isEmpty())
         return answer;

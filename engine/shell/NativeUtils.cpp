@@ -1,11 +1,13 @@
 #include "NativeUtils.h"
 
+#include "Cocos2DWrapper.h"
 #include "DialogAnswers.h"
 
 #include <cocos2d.h>
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QQmlEngine>
@@ -14,9 +16,52 @@
 #include <QUrlQuery>
 #include <QtDebug>
 
+namespace {
+
+// The main window is disabled while a dialog is open: input that reaches it meanwhile (the render
+// bridge sends the cocos window's keys and touches to it) is dropped. Qt blocks its own windows for a
+// modal dialog, but events sent to a window directly pass that block.
+class MainWindowDisabled : public QObject {
+public:
+    explicit MainWindowDisabled(QWindow* window) : m_window(window) {
+        if (m_window)
+            m_window->installEventFilter(this);
+    }
+    ~MainWindowDisabled() override {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QWindow> m_window;
+};
+
+} // namespace
+
 NativeUtils::NativeUtils(QQuickView* view, QObject* parent) : QObject(parent), m_view(view) {}
 
-void NativeUtils::setCocosWrapper(QObject* wrapper) {
+void NativeUtils::setCocosWrapper(Cocos2DWrapper* wrapper) {
     m_cocosWrapper = wrapper;
 }
 
@@ -44,6 +89,7 @@ bool NativeUtils::canShowDialog(const QString& title) const {
 void NativeUtils::displayMessageBox(const QString& title, const QString& description, int buttons) {
     const bool withCancel = (buttons & 2) != 0;
     bool accepted = !withCancel; // a box without Cancel can only be accepted
+    const MainWindowDisabled disabled(m_view);
     if (DialogAnswers::scripted()) {
         accepted = DialogAnswers::take().accepted || !withCancel;
     } else if (canShowDialog(title)) {
@@ -63,6 +109,7 @@ void NativeUtils::displayTextInput(const QString& title, const QString& descript
     const QString prefilled = text.isEmpty() ? placeholder : text;
     bool accepted = false;
     QString entered = prefilled;
+    const MainWindowDisabled disabled(m_view);
     if (DialogAnswers::scripted()) {
         const DialogAnswers::Answer answer = DialogAnswers::take();
         accepted = answer.accepted;
@@ -78,6 +125,8 @@ void NativeUtils::displayTextInput(const QString& title, const QString& descript
         accepted = dialog.exec() == QDialog::Accepted;
         entered = dialog.textValue();
     }
+    if (!accepted)
+        entered = prefilled; // Cancel takes back whatever was typed
     emit textInputFinished(accepted, entered);
 }
 
@@ -113,6 +162,6 @@ void NativeUtils::clearCocosTextureCache() {
     if (cocos2d::CCSpriteFrameCache* frames = cocos2d::CCSpriteFrameCache::sharedSpriteFrameCacheIfExists())
         frames->removeUnusedSpriteFrames();
     if (m_cocosWrapper)
-        QMetaObject::invokeMethod(m_cocosWrapper, "dropEmptyBatchNodes");
+        m_cocosWrapper->dropEmptyBatchNodes();
     cocos2d::CCDirector::sharedDirector()->purgeCachedData();
 }

@@ -5,14 +5,16 @@
 #include <QString>
 
 class QQuickView;
+class Cocos2DWrapper;
 
 // The QML context property "nativeUtils": native dialogs, browser and mail links, cache purging.
 // GUI thread only.
 //
 // Dialogs are modal for the player (QMessageBox, QInputDialog; the game's frame loop waits while one
-// is open) and report through messageBoxFinished / textInputFinished once closed. Tests and the
-// headless launcher answer them through DialogAnswers (LUMO_DIALOG_ANSWERS); without a display and
-// without scripted answers a dialog is not shown and is answered Cancel, with one log line.
+// is open, and the main window takes no input meanwhile) and report through messageBoxFinished /
+// textInputFinished once closed. Tests and the headless launcher answer them through DialogAnswers
+// (LUMO_DIALOG_ANSWERS); without a display and without scripted answers a dialog is not shown and is answered
+// Cancel, with one log line.
 //
 // Ownership: the view and the cocos wrapper are not owned; either may be null.
 class NativeUtils : public QObject {
@@ -24,7 +26,7 @@ public:
     NativeUtils(QQuickView* view, QObject* parent);
 
     // The render bridge, asked to drop empty batch nodes when the caches are purged.
-    void setCocosWrapper(QObject* wrapper);
+    void setCocosWrapper(Cocos2DWrapper* wrapper);
 
     bool displaySleepEnabled() const { return m_displaySleepEnabled; }
     void setDisplaySleepEnabled(bool enabled);
@@ -57,6 +59,6 @@ private:
     bool canShowDialog(const QString& title) const;
 
     QPointer<QQuickView> m_view;
-    QPointer<QObject> m_cocosWrapper;
+    QPointer<Cocos2DWrapper> m_cocosWrapper;
     bool m_displaySleepEnabled = false;
 };

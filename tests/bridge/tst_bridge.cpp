@@ -7,6 +7,7 @@
 #include "BridgeHarness.h"
 #include "CCAnimatedSpriteManager.h"
 #include "Cocos2DWrapper.h"
+#include "NativeUtils.h"
 #include "SimpleImage.h"
 #include "SourcePath.h"
 
@@ -370,11 +371,14 @@ Item { width: 200; height: 160
     QCOMPARE(batch->indexOfSprite(second), 0);
     h.find("first")->setZ(-1);
     QCOMPARE(batch->indexOfSprite(first), 0);
-    // Destroying a sequence takes its sprite out of the batch; empty batches can then be dropped.
+    // Destroying a sequence takes its sprite out of the batch; purging the caches from QML then
+    // drops the empty batch.
     delete h.find("first");
     delete h.find("second");
     QCOMPARE(int(batch->getDescendants().size()), 0);
-    h.wrapper()->dropEmptyBatchNodes();
+    NativeUtils utils(nullptr, nullptr);
+    utils.setCocosWrapper(h.wrapper());
+    QVERIFY(QMetaObject::invokeMethod(&utils, "clearCocosTextureCache"));
     QCOMPARE(int(manager->batchNodes().size()), 0);
     h.frames(1);
 }

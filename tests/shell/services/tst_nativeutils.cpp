@@ -6,19 +6,20 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QSignalSpy>
 #include <QUrlQuery>
 #include <QtTest>
 
-// Stands in for the system's browser and mail program, and for the bridge's slot.
+// Stands in for the system's browser and mail program.
 class Receiver : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> urls;
-    int batchNodeDrops = 0;
 public slots:
     void open(const QUrl& url) { urls.append(url); }
-    void dropEmptyBatchNodes() { ++batchNodeDrops; }
 };
 
 class NativeUtilsTest : public QObject {
@@ -32,7 +33,7 @@ private slots:
     void textInput();
     void unscriptedDialogsWithoutDisplayAreCancelled();
     void openUrlAndSendEmail();
-    void clearCocosTextureCacheAsksTheBridge();
+    void mainWindowTakesNoInputWhileADialogIsOpen();
 
 private:
     NativeUtils m_utils{nullptr, nullptr};
@@ -97,6 +98,9 @@ void NativeUtilsTest::textInput_data() {
     QTest::newRow("entered text") << "ok=Chick"
                                   << "Hen"
                                   << "" << true << "Chick";
+    QTest::newRow("cancel after typing keeps the prefilled text") << "cancel=Chick"
+                                                                  << "Hen"
+                                                                  << "" << false << "Hen";
     QTest::newRow("entered empty text") << "ok="
                                         << "Hen"
                                         << "" << true << "";
@@ -158,13 +162,47 @@ void NativeUtilsTest::openUrlAndSendEmail() {
     QVERIFY(!receiver.urls.at(2).hasQuery());
 }
 
-void NativeUtilsTest::clearCocosTextureCacheAsksTheBridge() {
-    m_utils.clearCocosTextureCache(); // no bridge: nothing to ask
-    Receiver bridge;
-    m_utils.setCocosWrapper(&bridge);
-    m_utils.clearCocosTextureCache();
-    QCOMPARE(bridge.batchNodeDrops, 1);
-    m_utils.setCocosWrapper(nullptr);
+void NativeUtilsTest::mainWindowTakesNoInputWhileADialogIsOpen() {
+    QQuickView view;
+    QQmlComponent component(view.engine());
+    component.setData("import QtQuick\nMouseArea { width: 100; height: 100; property int clicks: 0;"
+                      " focus: true; property int keys: 0; onClicked: clicks++;"
+                      " Keys.onPressed: keys++ }",
+                      QUrl());
+    auto* area = qobject_cast<QQuickItem*>(component.create());
+    QVERIFY2(area, qPrintable(component.errorString()));
+    area->setParentItem(view.contentItem());
+    area->forceActiveFocus();
+    view.resize(100, 100);
+    // Input as the render bridge sends it: straight to the window.
+    auto click = [&view] {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(50, 50), QPointF(50, 50), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(&view, &event);
+        }
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &key);
+    };
+    click();
+    QCOMPARE(area->property("clicks").toInt(), 1);
+    QCOMPARE(area->property("keys").toInt(), 1);
+
+    NativeUtils utils(&view, nullptr);
+    DialogAnswers::clear();
+    DialogAnswers::push(QStringLiteral("ok"));
+    DialogAnswers::push(QStringLiteral("cancel"));
+    DialogAnswers::setOnAnswer(click);
+    utils.displayMessageBox(QStringLiteral("Quit?"), QString(), 3);
+    utils.displayTextInput(QStringLiteral("Name"));
+    DialogAnswers::setOnAnswer({});
+    QCOMPARE(area->property("clicks").toInt(), 1);
+    QCOMPARE(area->property("keys").toInt(), 1);
+    click(); // closed again: the window takes input
+    QCOMPARE(area->property("clicks").toInt(), 2);
+    QCOMPARE(area->property("keys").toInt(), 2);
+    delete area;
 }
 
 int main(int argc, char** argv) {
