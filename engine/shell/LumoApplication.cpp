@@ -29,6 +29,8 @@
 #include <clocale>
 #include <cocos2d.h>
 #include <cstdio>
+#include <deque>
+#include <string>
 
 using namespace cocos2d;
 
@@ -39,6 +41,7 @@ LumoApplication::LumoApplication(QQuickView* view, QObject* parent) : QObject(pa
 
 LumoApplication::LumoApplication(QObject* parent) : QObject(parent) {
     m_system = new System(this);
+    enableQmlDebuggingIfAllowed();
     m_view = new FpsQMLViewer();
     m_ownsView = true;
     initialise();
@@ -69,8 +72,10 @@ LumoApplication::LumoApplication(int& argc, char** argv, QObject* parent) : QObj
         m_noDisplay = true;
         qputenv("QT_QPA_PLATFORM", "offscreen"); // lets Qt start so that the program can end in order
     }
+    bindQmlDebuggerToLoopback(argc, argv);
     m_qtApplication = new QApplication(argc, argv);
     m_system = new System(this);
+    enableQmlDebuggingIfAllowed();
     m_view = new FpsQMLViewer();
     m_ownsView = true;
     initialise();
@@ -99,11 +104,29 @@ LumoApplication::~LumoApplication() {
     delete m_qtApplication;
 }
 
-void LumoApplication::initialise() {
+void LumoApplication::enableQmlDebuggingIfAllowed() {
     // QML debugging opens an unauthenticated service into the running game: development builds only.
-    if (m_system->debugBuild() || !m_system->publishBuild()) {
+    // Qt reads its -qmljsdebugger option when the first QML engine is made, so this runs before the
+    // view exists. A view handed in by the caller brings its engine along: the caller decides then.
+    if (m_system->debugBuild() || !m_system->publishBuild())
         QQmlDebuggingEnabler::enableDebugging(false);
+}
+
+void LumoApplication::bindQmlDebuggerToLoopback(int argc, char** argv) {
+    // "-qmljsdebugger=port:N" alone listens on every network interface; the debug service belongs
+    // to the developer's own machine, so a missing host becomes the loopback address.
+    static std::deque<std::string> rewritten; // argv keeps pointing into it: no reallocation
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        static const std::string option = "-qmljsdebugger=";
+        if (arg.compare(0, option.size(), option) != 0 || arg.find("host:") != std::string::npos)
+            continue;
+        rewritten.push_back(arg + ",host:127.0.0.1");
+        argv[i] = rewritten.back().data();
     }
+}
+
+void LumoApplication::initialise() {
     QCoreApplication::setApplicationName(m_system->getConfigValue(QStringLiteral("title")).toString());
     QCoreApplication::setOrganizationDomain(
         m_system->getConfigValue(QStringLiteral("identifier")).toString());

@@ -73,6 +73,11 @@ public slots:
 
 private:
     void initialise();
+    // Before the view and its QML engine exist: Qt's QML debugging, only when the build allows it.
+    void enableQmlDebuggingIfAllowed();
+    // Before the Qt application reads argv: a -qmljsdebugger option without a host listens on
+    // 127.0.0.1 only.
+    static void bindQmlDebuggerToLoopback(int argc, char** argv);
     void resizeCocosWindow(QSize size);
     int runQmlRenderer();
     void applyRunOptionsAfterLoad();
