@@ -127,9 +127,18 @@ void LumoApplication::bindQmlDebuggerToLoopback(int argc, char** argv) {
 }
 
 void LumoApplication::initialise() {
-    QCoreApplication::setApplicationName(m_system->getConfigValue(QStringLiteral("title")).toString());
-    QCoreApplication::setOrganizationDomain(
-        m_system->getConfigValue(QStringLiteral("identifier")).toString());
+    const QString launcher = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString title = m_system->getConfigValue(QStringLiteral("title")).toString();
+    const QString identifier = m_system->getConfigValue(QStringLiteral("identifier")).toString();
+    QCoreApplication::setApplicationName(title);
+    QCoreApplication::setOrganizationDomain(identifier);
+    // The platform settings store is named after the organisation and the application. Without a
+    // configuration they are the launcher's name and the game's folder, so that the store can be
+    // written and games run by one launcher keep apart.
+    if (identifier.isEmpty())
+        QCoreApplication::setOrganizationName(launcher);
+    if (title.isEmpty())
+        QCoreApplication::setApplicationName(QFileInfo(PathResolver::baseDirectory()).fileName());
     QCoreApplication::setApplicationVersion(
         m_system->getConfigValue(QStringLiteral("versionname")).toString());
 

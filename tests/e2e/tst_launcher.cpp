@@ -1,8 +1,10 @@
 // End-to-end: small games run through the `lumo` launcher, headless, and their screenshots are read.
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,6 +71,7 @@ private slots:
     void resizedWindowLetterboxesTheScene_data();
     void resizedWindowLetterboxesTheScene();
     void fallingBoxRestsOnTheGround();
+    void gameWithoutConfigurationCanStoreSettings();
     void debugDrawWithoutMirroredAncestors_data();
     void debugDrawWithoutMirroredAncestors();
     void pooledEntitiesAreHidden_data();
@@ -233,6 +236,23 @@ void TestLauncher::fallingBoxRestsOnTheGround() {
     QCOMPARE(countPixels(image, QRect(152, 182, 16, 16), QColor("#ff0000"), 8), 16 * 16);
     QCOMPARE(countPixels(image, QRect(140, 20, 40, 150), QColor("#ff0000"), 8), 0);
     QCOMPARE(countPixels(image, QRect(0, 205, 320, 30), QColor("#0000ff"), 8), 320 * 30);
+}
+
+void TestLauncher::gameWithoutConfigurationCanStoreSettings() {
+    // No config.json: the platform settings store is named after the launcher and the game's folder,
+    // so the language choice is saved.
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("unconfigured")));
+    QFile main(home.filePath(QStringLiteral("unconfigured/main.qml")));
+    QVERIFY(main.open(QIODevice::WriteOnly));
+    main.write("import QtQuick 2.15\nimport Lumo 1.0\nGameWindow { width: 40; height: 30\n"
+               "  Component.onCompleted: translation.selectLanguage(\"de\") }\n");
+    main.close();
+    const Run run = runLumo({"run", "--headless", "--frames", "2", main.fileName()}, home.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QVERIFY2(!run.output.contains(QLatin1String("could not be saved")), qPrintable(run.output));
+    QSettings stored(home.filePath(QStringLiteral("config/lumo/unconfigured.conf")), QSettings::IniFormat);
+    QVERIFY(stored.contains(QStringLiteral("currentLanguage"))); // "de" has no catalogue: the fallback
 }
 
 void TestLauncher::debugDrawWithoutMirroredAncestors_data() {
