@@ -6,11 +6,8 @@
 #include "SpriteBatchContainerItem.h"
 #include "SpriteImageItem.h"
 #include "SpriteItem.h"
+#include "SpriteSheet.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QQuickItem>
 #include <QtDebug>
 
@@ -28,13 +25,6 @@ QVariant ownOrSequence(QQuickItem* sprite, QQuickItem* sequence, const char* nam
         return own;
     const QVariant shared = sequence ? sequence->property(name) : QVariant();
     return shared.isValid() ? shared : own;
-}
-
-int pixelFormatNamed(const QString& name) {
-    static const QHash<QString, int> formats = {{"RGBA8888", 1}, {"RGB888", 2}, {"RGB565", 3},
-                                                {"RGBA4444", 7}, {"RGB5A1", 8}, {"RGBA5551", 8},
-                                                {"PVRTC4", 9},   {"PVRTC2", 10}};
-    return formats.value(name, -1);
 }
 
 bool hasSignal(QObject* object, const char* signature) {
@@ -100,6 +90,7 @@ void CCAnimatedSpriteManager::connectSprite(QQuickItem* spriteItem) {
     connectCommon(spriteItem);
     static const char* const pairs[][2] = {
         {"sourceChanged(QUrl)", SLOT(sourceChanged(QUrl))},
+        {"sourceChanged()", SLOT(spriteSourceChanged())},
         {"spriteSheetFilenameHasChanged(QUrl)", SLOT(sourceChanged(QUrl))},
         {"runningChanged()", SLOT(spriteRunningChanged())},
         {"frameWidthChanged()", SLOT(frameWidthChanged())},
@@ -155,11 +146,11 @@ bool CCAnimatedSpriteManager::makeSprite(QQuickItem* spriteItem, QQuickItem* seq
         return false;
     int pixelFormat = ownOrSequence(spriteItem, sequence, "pixelFormat").toInt();
     const QVariant batchZ = ownOrSequence(spriteItem, sequence, "spriteBatchNodeZ");
-    const QJsonObject* sheetData =
+    const SpriteSheet* sheetData =
         json ? &loadSheet(sequence->property("modifiedSpriteSheetFilename").toUrl()) : nullptr;
     if (json && pixelFormat == 0) {
-        const QString formatName = sheetData->value("meta").toObject().value("format").toString();
-        pixelFormat = pixelFormatNamed(formatName);
+        const QString formatName = sheetData->format();
+        pixelFormat = SpriteSheet::pixelFormatNamed(formatName);
         if (pixelFormat < 0) {
             if (!formatName.isEmpty())
                 qWarning()
@@ -351,8 +342,14 @@ void CCAnimatedSpriteManager::updateActiveAnimation(const QString&) {
 
 void CCAnimatedSpriteManager::spriteRunningChanged() {
     QQuickItem* spriteItem = senderItem();
-    if (spriteItem)
-        runOrPause(spriteItem, spriteItem->property("running").toBool());
+    if (!spriteItem)
+        return;
+    const bool running = spriteItem->property("running").toBool();
+    // Every activation starts at the first frame, as the sprite's own clock does.
+    const SpriteState state = m_sprites.value(spriteItem);
+    if (running && state.sprite && state.action && state.sprite->getActionByTag(kAnimationTag))
+        state.sprite->stopActionByTag(kAnimationTag);
+    runOrPause(spriteItem, running);
 }
 
 void CCAnimatedSpriteManager::itemVisibleChanged() {
@@ -479,35 +476,20 @@ void CCAnimatedSpriteManager::sourceChanged(const QUrl&) {
         applyCurrentAnimation(sequence);
 }
 
-const QJsonObject& CCAnimatedSpriteManager::loadSheet(const QUrl& jsonUrl) {
+const SpriteSheet& CCAnimatedSpriteManager::loadSheet(const QUrl& jsonUrl) {
     const QString key = jsonUrl.toString();
     auto it = m_sheets.find(key);
-    if (it == m_sheets.end() || it->isEmpty()) {
-        QJsonObject parsed;
-        QFile file(SourcePath::fromUrl(jsonUrl));
-        if (file.open(QIODevice::ReadOnly)) {
-            QJsonParseError error;
-            const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-            if (document.isObject())
-                parsed = document.object();
-            else
-                qWarning() << "WARNING: CCAnimatedSpriteManager: the sprite sheet" << key
-                           << "is not valid JSON:" << error.errorString();
-        } else {
-            qWarning() << "WARNING: CCAnimatedSpriteManager: the sprite sheet" << key << "cannot be read";
-        }
-        it = m_sheets.insert(key, parsed);
-    }
+    // A sheet that could not be read is tried again by a later sequence; it logged once already.
+    if (it == m_sheets.end())
+        it = m_sheets.insert(key, SpriteSheet::load(SourcePath::fromUrl(jsonUrl)));
     return *it;
 }
 
 void CCAnimatedSpriteManager::loadSheetForSequence(QQuickItem* sequence) {
     const QUrl jsonUrl = sequence->property("modifiedSpriteSheetFilename").toUrl();
-    const QJsonObject& sheet = loadSheet(jsonUrl);
-    const QString image = sheet.value("meta").toObject().value("image").toString();
-    const QString text = jsonUrl.toString();
-    const QString directory = text.left(text.lastIndexOf(QLatin1Char('/')));
-    sequence->setProperty("spriteSheetSourceForJsonFile", QUrl(directory + QLatin1Char('/') + image));
+    const SpriteSheet& sheet = loadSheet(jsonUrl);
+    if (sheet.isValid()) // else logged by the sheet: nothing to draw
+        sequence->setProperty("spriteSheetSourceForJsonFile", sheet.imageUrl(jsonUrl));
 }
 
 void CCAnimatedSpriteManager::modifiedSpriteSheetFilenameChanged() {
@@ -515,34 +497,21 @@ void CCAnimatedSpriteManager::modifiedSpriteSheetFilenameChanged() {
         loadSheetForSequence(sequence);
 }
 
-CCSpriteFrame* CCAnimatedSpriteManager::namedFrame(QQuickItem* sequence, const QJsonObject& sheet,
+CCSpriteFrame* CCAnimatedSpriteManager::namedFrame(QQuickItem* sequence, const SpriteSheet& sheet,
                                                    const QString& name, CCTexture2D* texture) {
-    const QByteArray key = (sequence->property("filename").toUrl().toString() + name).toUtf8();
+    // Keyed by the chosen sheet file, so that equal frame names of different sheets (or of two
+    // resolution variants of one sheet) stay apart.
+    const QByteArray key =
+        (sequence->property("modifiedSpriteSheetFilename").toUrl().toString() + name).toUtf8();
     CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
     if (CCSpriteFrame* frame = cache->spriteFrameByName(key.constData()))
         return frame;
-    const QJsonObject entry = sheet.value("frames").toObject().value(name).toObject();
-    if (entry.isEmpty())
-        qWarning() << "ERROR: Sprite::frameName property with value " << name
-                   << " not found in the json spritesheet file - did you forget to add the file ending? "
-                      "spriteSheetSourceForJsonFile:"
-                   << sequence->property("spriteSheetSourceForJsonFile").toUrl();
-    const QJsonObject r = entry.value("frame").toObject();
-    const QJsonObject source = entry.value("sourceSize").toObject();
-    const QJsonObject kept = entry.value("spriteSourceSize").toObject();
-    CCPoint offset;
-    if (entry.value("trimmed").toBool()) {
-        offset.x =
-            float((kept.value("w").toInt() / 2 + kept.value("x").toInt()) - source.value("w").toInt() / 2);
-        offset.y =
-            float(source.value("h").toInt() / 2 - kept.value("y").toInt() - kept.value("h").toInt() / 2);
-    }
+    const SpriteSheetFrame f =
+        sheet.lookup(name, sequence->property("spriteSheetSourceForJsonFile").toUrl().toString());
     CCSpriteFrame* frame = CCSpriteFrame::frameWithTexture(
-        texture,
-        CCRect(float(r.value("x").toInt()), float(r.value("y").toInt()), float(r.value("w").toInt()),
-               float(r.value("h").toInt())),
-        entry.value("rotated").toBool(), offset,
-        CCSize(float(source.value("w").toInt()), float(source.value("h").toInt())));
+        texture, CCRect(float(f.rect.x()), float(f.rect.y()), float(f.rect.width()), float(f.rect.height())),
+        f.rotated, ccp(float(f.offset.x()), float(f.offset.y())),
+        CCSize(float(f.sourceSize.width()), float(f.sourceSize.height())));
     cache->addSpriteFrame(frame, key.constData());
     return frame;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CCSpriteManager.h"
+#include "SpriteSheet.h"
 
 #include <QHash>
-#include <QJsonObject>
 #include <QPointer>
 #include <QString>
 
@@ -60,6 +60,8 @@ public slots:
     void mirrorXChanged();
     void mirrorYChanged();
     void sourceChanged(const QUrl& url) override;
+    // A QML-declared source property notifies without the value.
+    void spriteSourceChanged() { sourceChanged(QUrl()); }
     void modifiedSpriteSheetFilenameChanged();
     void itemDestroyed(QObject* object) override;
 
@@ -87,13 +89,13 @@ private:
     // Where the sprite goes in its batch so that the batch draws in QML stacking order.
     unsigned orderedIndex(cocos2d::CCSpriteBatchNode* batch, QQuickItem* spriteItem) const;
     bool drawnBefore(QQuickItem* existing, QQuickItem* added) const;
-    const QJsonObject& loadSheet(const QUrl& jsonUrl);
+    const SpriteSheet& loadSheet(const QUrl& jsonUrl);
     void loadSheetForSequence(QQuickItem* sequence);
-    cocos2d::CCSpriteFrame* namedFrame(QQuickItem* sequence, const QJsonObject& sheet, const QString& name,
+    cocos2d::CCSpriteFrame* namedFrame(QQuickItem* sequence, const SpriteSheet& sheet, const QString& name,
                                        cocos2d::CCTexture2D* texture);
     void applyOpacityToSprites(QQuickItem* sequence);
 
-    QHash<QString, QJsonObject> m_sheets;
+    QHash<QString, SpriteSheet> m_sheets;
     QHash<QString, cocos2d::CCSpriteBatchNode*> m_batchNodes; // texture path -> batch
     std::vector<cocos2d::CCSpriteBatchNode*> m_batchList;     // one reference each
     QHash<QObject*, SpriteState> m_sprites;                   // Sprite item -> its kit objects
