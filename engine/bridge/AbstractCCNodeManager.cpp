@@ -4,6 +4,7 @@
 #include "ItemGeometry.h"
 #include "ItemSignalRelay.h"
 
+#include <QMetaProperty>
 #include <QQmlListReference>
 
 #include <QQuickItem>
@@ -56,6 +57,18 @@ bool AbstractCCNodeManager::connectItem(QQuickItem* item, QObject* sender, const
 void AbstractCCNodeManager::disconnectItem(QQuickItem* item, const char* signal, const char* slot) {
     if (ItemSignalRelay* relay = m_relays.value(item, nullptr))
         relay->unrelay(signal, slot);
+}
+
+void AbstractCCNodeManager::connectProperties(QQuickItem* item, std::initializer_list<const char*> properties,
+                                              const char* slot) {
+    const QMetaObject* meta = item->metaObject();
+    for (const char* name : properties) {
+        const int index = meta->indexOfProperty(name);
+        if (index < 0 || !meta->property(index).hasNotifySignal())
+            continue;
+        const QByteArray signal = "2" + meta->property(index).notifySignal().methodSignature();
+        connectItem(item, signal.constData(), slot);
+    }
 }
 
 bool AbstractCCNodeManager::attachToParent(CCNode* child, CCNode* parentNode, int z, const char* who) {

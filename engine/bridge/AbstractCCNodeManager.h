@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QQuickItem>
+#include <initializer_list>
 
 class QQuickItem;
 class Cocos2DWrapper;
@@ -85,6 +86,8 @@ protected:
     bool connectItem(QQuickItem* item, const char* signal, const char* slot);
     bool connectItem(QQuickItem* item, QObject* sender, const char* signal, const char* slot);
     void disconnectItem(QQuickItem* item, const char* signal, const char* slot);
+    // Connects the change signal of each named property the item has to slot (SLOT() notation).
+    void connectProperties(QQuickItem* item, std::initializer_list<const char*> properties, const char* slot);
 
     Cocos2DWrapper* m_wrapper;
     cocos2d::CCNode* m_sceneRoot = nullptr;

@@ -2,35 +2,15 @@
 
 #include "Cocos2DWrapper.h"
 #include "ItemGeometry.h"
+#include "QuickTextLayout.h"
 #include "SourcePath.h"
 
 #include <QFontInfo>
 #include <QQuickItem>
 
-#include <cmath>
-
 #include <cocos2d.h>
 
 using namespace cocos2d;
-
-namespace {
-
-CCTextAlignment alignmentOf(QQuickItem* item) {
-    switch (item->property("horizontalAlignment").toInt()) {
-    case 1:
-        return CCTextAlignmentLeft;
-    case 2:
-        return CCTextAlignmentRight;
-    default:
-        return CCTextAlignmentCenter;
-    }
-}
-
-int pixelSizeOf(const QFont& font) {
-    return font.pixelSize() != -1 ? font.pixelSize() : QFontInfo(font).pixelSize();
-}
-
-} // namespace
 
 QString CCTextManager::kitFontName(const QFont& font) {
     QString family = font.family();
@@ -40,16 +20,6 @@ QString CCTextManager::kitFontName(const QFont& font) {
     if (CCLabelTTF::isBoldWeight(font.weight()))
         family += QLatin1String("-Bold");
     return family;
-}
-
-CCTextManager::Layout CCTextManager::layoutFor(QQuickItem* item) {
-    Layout layout;
-    layout.scale = ItemGeometry::sceneScale(item);
-    const QFont font = item->property("font").value<QFont>();
-    layout.fontSize = float(pixelSizeOf(font) * layout.scale);
-    layout.width = float(std::trunc(layout.scale * item->width()));
-    layout.height = float(layout.scale * item->height());
-    return layout;
 }
 
 CCLabelTTF* CCTextManager::labelOf(CCNode* node) {
@@ -65,33 +35,44 @@ CCNode* CCTextManager::createNode(QQuickItem* item, CCNode* parentNode) {
     CCNode* node = createBaseNode(item, parentNode);
     if (!node)
         return nullptr;
-    const QString text = item->property("text").toString();
     const QVariant fontValue = item->property("font");
     const QFont font = fontValue.canConvert<QFont>() ? fontValue.value<QFont>() : QFont();
-    const QColor color = item->metaObject()->indexOfProperty("color") >= 0
-                             ? item->property("color").value<QColor>()
-                             : QColor(Qt::black);
-    const Layout layout = layoutFor(item);
-    CCLabelTTF* label = CCLabelTTF::labelWithString(text.toUtf8().constData(),
-                                                    CCSize(layout.width, layout.height), alignmentOf(item),
-                                                    kitFontName(font).toUtf8().constData(), layout.fontSize);
-    label->setColor(ccc3(GLubyte(color.red()), GLubyte(color.green()), GLubyte(color.blue())));
+    const float pixelSize = float(font.pixelSize() != -1 ? font.pixelSize() : QFontInfo(font).pixelSize());
+    CCLabelTTF* label =
+        CCLabelTTF::labelWithString("", CCSize(float(item->width()), float(item->height())),
+                                    CCTextAlignmentLeft, kitFontName(font).toUtf8().constData(), pixelSize);
     label->setAnchorPoint(ccp(0, 1));
-    label->setTag(0);
     node->addChild(label, 0, 0);
     applyInitialGeometry(item, node);
-    if (layout.scale > 0) {
-        node->setScaleX(float(node->getScaleX() / layout.scale));
-        node->setScaleY(float(node->getScaleY() / layout.scale));
-    }
+    node->setAnchorPoint(ccp(0, 1));
+    relayout(item, node);
     connectCommon(item);
     connectItem(item, SIGNAL(textChanged(QString)), SLOT(textChanged(QString)));
     connectItem(item, SIGNAL(fontChanged(QFont)), SLOT(fontChanged(QFont)));
     connectItem(item, SIGNAL(colorChanged()), SLOT(colorChanged()));
+    connectProperties(item,
+                      {"styleColor", "style", "linkColor", "effectiveHorizontalAlignment",
+                       "verticalAlignment", "wrapMode", "elide", "maximumLineCount", "lineHeight",
+                       "lineHeightMode", "textFormat", "leftPadding", "rightPadding", "topPadding",
+                       "bottomPadding", "renderType"},
+                      SLOT(textLayoutChanged()));
     record(item, node);
     connectOpacityChain(item, SLOT(itemOpacityChanged()));
     applyOpacity(item, node);
     return node;
+}
+
+void CCTextManager::relayout(QQuickItem* item, CCNode* node) {
+    CCLabelTTF* label = labelOf(node);
+    if (!label)
+        return;
+    const double s = ItemGeometry::sceneScale(item);
+    auto layout = std::make_shared<QuickTextLayout>(item, s);
+    const QPointF origin = layout->origin();
+    label->setScale(float(1 / layout->scale()));
+    label->setPosition(ccp(float(origin.x()), float(-origin.y())));
+    label->setString(item->property("text").toString().toUtf8().constData());
+    label->setContent(std::move(layout));
 }
 
 void CCTextManager::applyOpacity(QQuickItem* item, CCNode* node) {
@@ -105,61 +86,37 @@ void CCTextManager::itemPositionChanged() {
         node->setPosition(ItemGeometry::nodePosition(item));
 }
 
-void CCTextManager::relayout(QQuickItem* item, CCNode* node, bool force) {
-    CCLabelTTF* label = labelOf(node);
-    const Layout layout = layoutFor(item);
-    if (!label || layout.scale <= 0)
-        return;
-    const CCSize dimensions = label->getDimensions();
-    if (!force && dimensions.width == layout.width && dimensions.height == layout.height &&
-        label->getFontSize() == layout.fontSize)
-        return;
-    label->setFontSize(layout.fontSize);
-    label->setDimensions(CCSize(layout.width, layout.height));
-    applyInitialGeometry(item, node);
-    node->setScaleX(float(node->getScaleX() / layout.scale));
-    node->setScaleY(float(node->getScaleY() / layout.scale));
-    label->setString(item->property("text").toString().toUtf8().constData());
-}
-
-void CCTextManager::textChanged(const QString& text) {
-    QQuickItem* item = senderItem();
-    CCNode* node = nodeForItem(item);
-    CCLabelTTF* label = node ? labelOf(node) : nullptr;
-    if (!label)
-        return;
-    const Layout layout = layoutFor(item);
-    if (layout.scale > 0) {
-        label->setFontSize(layout.fontSize);
-        const QPointF scale = ItemGeometry::scale(item);
-        node->setScaleX(float(scale.x() / layout.scale));
-        node->setScaleY(float(scale.y() / layout.scale));
-        label->setDimensions(CCSize(layout.width, layout.height));
-    }
-    label->setString(text.toUtf8().constData());
-}
-
-void CCTextManager::fontChanged(const QFont&) {
-    QQuickItem* item = senderItem();
-    if (CCNode* node = nodeForItem(item))
-        relayout(item, node, false);
-}
-
 void CCTextManager::itemSizeChanged() {
     QQuickItem* item = senderItem();
-    if (CCNode* node = nodeForItem(item))
-        relayout(item, node, false);
+    CCNode* node = nodeForItem(item);
+    if (!node)
+        return;
+    relayout(item, node);
+    AbstractCCNodeManager::itemSizeChanged();
 }
 
-void CCTextManager::colorChanged(const QColor& color) {
+void CCTextManager::textChanged(const QString&) {
+    textLayoutChanged();
+}
+
+void CCTextManager::fontChanged(const QFont& font) {
     QQuickItem* item = senderItem();
     CCNode* node = nodeForItem(item);
-    CCLabelTTF* label = node ? labelOf(node) : nullptr;
-    if (!label)
+    if (!node)
         return;
-    const QColor c = color.isValid() ? color : item->property("color").value<QColor>();
-    label->setColor(ccc3(GLubyte(c.red()), GLubyte(c.green()), GLubyte(c.blue())));
-    applyOpacity(item, node);
+    if (CCLabelTTF* label = labelOf(node))
+        label->setFontName(kitFontName(font).toUtf8().constData());
+    relayout(item, node);
+}
+
+void CCTextManager::colorChanged(const QColor&) {
+    textLayoutChanged();
+}
+
+void CCTextManager::textLayoutChanged() {
+    QQuickItem* item = senderItem();
+    if (CCNode* node = nodeForItem(item))
+        relayout(item, node);
 }
 
 void CCTextManager::itemOpacityChanged() {

@@ -10,10 +10,12 @@ namespace cocos2d {
 class CCLabelTTF;
 }
 
-// Draws a QML Text as a true-type label below the base node. The label is rendered at the size the
-// text finally has on screen: font pixel size and box are multiplied by the item's scene scale s and
-// the base node is scaled by 1 / s. Horizontal alignment left, right or centre; the font family is
-// fixed at creation ("-Bold" appended for bold weights, ".ttf" families are font files).
+// Draws a QML Text as a true-type label (tag 0) below the base node. The label shows the text laid out
+// exactly as Qt Quick lays it out (QuickTextLayout: wrapping, elision, alignment, line height, font,
+// style, styled and rich text), painted at the resolution the text finally has on screen: s pixels
+// per point, s being the item's scene scale; the label is scaled by 1 / s. The base node carries the
+// item's own geometry, so the text item's children are placed and scaled like any other item's.
+// The texture is painted again only when a property that changes the text's look changes.
 class CCTextManager : public AbstractCCNodeManager {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
 
     // The kit font name for a QML font: family, family + "-Bold", or the path of a ".ttf" family.
     static QString kitFontName(const QFont& font);
+    // The label of a text item's base node.
+    static cocos2d::CCLabelTTF* labelOf(cocos2d::CCNode* node);
 
 public slots:
     // A text node follows its item's position at once, not at the next tick.
@@ -32,16 +36,12 @@ public slots:
     void textChanged(const QString& text);
     void fontChanged(const QFont& font);
     void colorChanged(const QColor& color = QColor()); // Qt 6 Text signals without the colour
+    // Any other property that changes how the text looks (alignment, wrapping, style, ...).
+    void textLayoutChanged();
     void itemOpacityChanged();
 
 private:
-    struct Layout {
-        double scale;        // s: the item's scene scale
-        float fontSize;      // pixels at scale s
-        float width, height; // the label box at scale s
-    };
-    static Layout layoutFor(QQuickItem* item);
-    static cocos2d::CCLabelTTF* labelOf(cocos2d::CCNode* node);
-    void relayout(QQuickItem* item, cocos2d::CCNode* node, bool force);
+    // Lays the text out again and shows it on the label (painted before the label is next drawn).
+    void relayout(QQuickItem* item, cocos2d::CCNode* node);
     void applyOpacity(QQuickItem* item, cocos2d::CCNode* node);
 };

@@ -6,11 +6,24 @@
 
 #include "CCSprite.h"
 
+#include <memory>
 #include <string>
 
 class QFont;
+class QPainter;
 
 namespace cocos2d {
+
+// Text laid out by the label's owner (for example exactly as a Qt Quick Text item lays it out). The
+// label asks for the size at once and paints lazily, before it is next drawn.
+class CCLabelContent {
+public:
+    virtual ~CCLabelContent() = default;
+    // The painted area in pixels; it becomes the label's content size.
+    virtual CCSize pixelSize() const = 0;
+    // Paints in the content's own colours onto a transparent image of pixelSize(), rounded up.
+    virtual void paint(QPainter& painter) const = 0;
+};
 
 class CCLabelTTF : public CCSprite {
 public:
@@ -35,6 +48,11 @@ public:
     void setHorizontalAlignment(CCTextAlignment alignment);
     CCTextAlignment getHorizontalAlignment() const { return m_alignment; }
 
+    // Shows content instead of the label's own string, font and box (null goes back to them). The
+    // content paints its own colours: keep the label's colour white.
+    void setContent(std::shared_ptr<const CCLabelContent> content);
+    const CCLabelContent* getContent() const { return m_content.get(); }
+
     // True when a Qt font weight counts as bold (above the normal weight of the Qt in use).
     static bool isBoldWeight(int qtWeight);
     // Builds the QFont the label would use for a font name and pixel size.
@@ -53,6 +71,7 @@ private:
     CCTextAlignment m_alignment = CCTextAlignmentCenter;
     bool m_wrap = false;
     bool m_dirty = true;
+    std::shared_ptr<const CCLabelContent> m_content;
 };
 
 } // namespace cocos2d

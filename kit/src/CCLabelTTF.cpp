@@ -170,8 +170,18 @@ void CCLabelTTF::setHorizontalAlignment(CCTextAlignment alignment) {
     }
 }
 
+void CCLabelTTF::setContent(std::shared_ptr<const CCLabelContent> content) {
+    m_content = std::move(content);
+    relayout();
+}
+
 void CCLabelTTF::relayout() {
     m_dirty = true;
+    if (m_content) {
+        const CCSize size = m_content->pixelSize();
+        setTextureRect(CCRect(0, 0, std::ceil(size.width), std::ceil(size.height)));
+        return;
+    }
     if (!haveGui()) {
         setContentSize(CCSizeZero);
         return;
@@ -208,7 +218,10 @@ void CCLabelTTF::renderTexture() {
     }
     QImage image(w, h, QImage::Format_RGBA8888_Premultiplied);
     image.fill(Qt::transparent);
-    {
+    if (m_content) {
+        QPainter painter(&image);
+        m_content->paint(painter);
+    } else {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setFont(fontFor(m_fontName, m_fontSize));

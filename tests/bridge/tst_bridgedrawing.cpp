@@ -1,0 +1,148 @@
+// Qt Quick documents drawn by the cocos renderer and by Qt Quick's own software renderer (the QML
+// renderer), compared pixel by pixel: texts, rectangles, images and clipping.
+#include "BridgeHarness.h"
+
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+
+const int W = 200, H = 120;
+
+// Counts the pixels whose red, green or blue differ by more than tolerance. Saves the cocos picture, the
+// Qt Quick one and their difference side by side, twice enlarged, as bridge-drawing-<name>.png: pixels
+// that differ by more than tolerance white, those that differ less dark blue.
+int differingPixels(const QImage& a, const QImage& b, int tolerance, const QString& name) {
+    QImage diff(a.size(), QImage::Format_RGB32);
+    diff.fill(Qt::black);
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d =
+                std::max({qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
+            if (d > tolerance) {
+                ++count;
+                diff.setPixel(x, y, qRgb(255, 255, 255));
+            } else if (d > 0) {
+                diff.setPixel(x, y, qRgb(0, 0, 128));
+            }
+        }
+    QImage sheet(a.width() * 3 + 8, a.height(), QImage::Format_RGB32);
+    sheet.fill(qRgb(128, 128, 128));
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, a);
+    painter.drawImage(a.width() + 4, 0, b);
+    painter.drawImage(2 * a.width() + 8, 0, diff);
+    painter.end();
+    sheet.scaled(sheet.size() * 2).save(QStringLiteral(LUMO_BINARY_DIR "/bridge-drawing-%1.png").arg(name));
+    return count;
+}
+
+} // namespace
+
+class tst_BridgeDrawing : public QObject {
+    Q_OBJECT
+private slots:
+    void bothRenderersDrawAlike_data();
+    void bothRenderersDrawAlike();
+};
+
+void tst_BridgeDrawing::bothRenderersDrawAlike_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("allowed"); // pixels that may differ by more than the tolerance
+    const char* text = "text: \"Hens lay eggs in the henhouse\"; color: \"white\"; font.pixelSize: 16";
+    QTest::newRow("text, plain") << QStringLiteral("Text { x: 10; y: 10; %1 }").arg(text) << 0;
+    QTest::newRow("text, scaled twice")
+        << QStringLiteral(
+               "Item { x: 5; y: 5; scale: 2; transformOrigin: Item.TopLeft\n"
+               "Text { x: 5; y: 5; text: \"Hens\"; color: \"white\"; font.pixelSize: 16; rotation: 0 }\n"
+               "Text { x: 5; y: 25; width: 80; text: \"lay eggs\"; horizontalAlignment: Text.AlignRight;"
+               " color: \"white\"; font.pixelSize: 11 } }")
+        << 20; // glyphs rasterised under a scaled painter may differ at single edge pixels
+    QTest::newRow("text, right aligned")
+        << QStringLiteral(
+               "Text { x: 10; y: 10; width: 180; height: 100; horizontalAlignment: Text.AlignRight; %1 }")
+               .arg(text)
+        << 0;
+    QTest::newRow("text, centred")
+        << QStringLiteral(
+               "Text { x: 10; y: 10; width: 180; height: 100; horizontalAlignment: Text.AlignHCenter; "
+               "verticalAlignment: Text.AlignVCenter; %1 }")
+               .arg(text)
+        << 0;
+    QTest::newRow("text, bottom")
+        << QStringLiteral(
+               "Text { x: 10; y: 10; width: 180; height: 100; verticalAlignment: Text.AlignBottom; %1 }")
+               .arg(text)
+        << 0;
+    QTest::newRow("text, wrapped")
+        << QStringLiteral("Text { x: 10; y: 10; width: 100; wrapMode: Text.WordWrap; %1 }").arg(text) << 0;
+    QTest::newRow("text, wrapped, centred, line height")
+        << QStringLiteral("Text { x: 10; y: 10; width: 100; wrapMode: Text.WordWrap; lineHeight: 1.5; "
+                          "horizontalAlignment: Text.AlignHCenter; %1 }")
+               .arg(text)
+        << 0;
+    QTest::newRow("text, elided")
+        << QStringLiteral("Text { x: 10; y: 10; width: 120; elide: Text.ElideRight; %1 }").arg(text) << 0;
+    QTest::newRow("text, elided middle")
+        << QStringLiteral("Text { x: 10; y: 10; width: 120; elide: Text.ElideMiddle; %1 }").arg(text) << 0;
+    QTest::newRow("text, wrapped and elided")
+        << QStringLiteral("Text { x: 10; y: 10; width: 100; height: 40; wrapMode: Text.WordWrap; "
+                          "elide: Text.ElideRight; %1 }")
+               .arg(text)
+        << 0;
+    QTest::newRow("text, font")
+        << QStringLiteral(
+               "Text { x: 10; y: 10; %1; font.family: \"DejaVu Serif\"; font.bold: true; "
+               "font.italic: true; font.pointSize: 13; font.underline: true; font.strikeout: true; "
+               "font.letterSpacing: 1.5; font.wordSpacing: 4; font.capitalization: Font.AllUppercase }")
+               .arg(text)
+        << 0;
+    QTest::newRow("text, underlined and struck out")
+        << QStringLiteral("Text { x: 10; y: 10; %1; font.underline: true; font.strikeout: true }\n"
+                          "Text { x: 10; y: 50; text: \"Hens\"; color: \"white\"; font.pixelSize: 23; "
+                          "font.underline: true; "
+                          "font.strikeout: true }")
+               .arg(text)
+        << 0;
+    QTest::newRow("text, outline")
+        << QStringLiteral("Rectangle { width: 200; height: 120; color: \"#305070\"\n"
+                          "Text { x: 10; y: 10; %1; style: Text.Outline; styleColor: \"red\" }\n"
+                          "Text { x: 10; y: 40; %1; style: Text.Raised; styleColor: \"black\" }\n"
+                          "Text { x: 10; y: 70; %1; style: Text.Sunken; styleColor: \"yellow\" } }")
+               .arg(text)
+        << 700; // Qt Quick's outline is not the four offset copies drawn here
+    QTest::newRow("text, styled") << QStringLiteral(
+                                         "Text { x: 10; y: 10; color: \"white\"; font.pixelSize: 16; "
+                                         "text: \"<b>Hens</b> lay <i>eggs</i> <font color='red'>in</font> "
+                                         "<u>the</u> henhouse\" }")
+                                  << 60; // the document's underline lies a pixel lower
+    QTest::newRow("text, rich") << QStringLiteral(
+                                       "Text { x: 10; y: 10; width: 150; wrapMode: Text.WordWrap; "
+                                       "color: \"white\"; font.pixelSize: 16; textFormat: Text.RichText; "
+                                       "text: \"<b>Hens</b> lay <i>eggs</i> <font color='red'>in</font> "
+                                       "the henhouse\" }")
+                                << 0;
+}
+
+void tst_BridgeDrawing::bothRenderersDrawAlike() {
+    QFETCH(QString, body);
+    QFETCH(int, allowed);
+    const QString qml =
+        QStringLiteral("import QtQuick 2.0\nItem { width: %1; height: %2\n%3 }").arg(W).arg(H).arg(body);
+    const QString name =
+        QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,]+"), "-");
+    const QImage expected = BridgeHarness::grabQmlRenderer(qml, W, H);
+    QVERIFY(!expected.isNull());
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(qml));
+    h.frames(2);
+    const QImage drawn = h.grab();
+    const int off = differingPixels(drawn, expected, 24, name);
+    QVERIFY2(off <= allowed, qPrintable(QStringLiteral("%1 pixels differ").arg(off)));
+}
+
+QTEST_MAIN(tst_BridgeDrawing)
+#include "tst_bridgedrawing.moc"
