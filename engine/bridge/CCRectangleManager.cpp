@@ -1,12 +1,21 @@
 #include "CCRectangleManager.h"
 
+#include "ItemGeometry.h"
+#include "PaintedSprite.h"
+#include "QuickRectanglePainter.h"
+
 #include <QColor>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QtDebug>
 
 #include <cocos2d.h>
 
 using namespace cocos2d;
+
+namespace {
+const int kPaintedTag = 1;
+}
 
 CCNode* CCRectangleManager::createNode(QQuickItem* item, CCNode* parentNode) {
     CCNode* node = createBaseNode(item, parentNode);
@@ -25,8 +34,20 @@ CCNode* CCRectangleManager::createNode(QQuickItem* item, CCNode* parentNode) {
     record(item, node);
     connectOpacityChain(item, SLOT(itemOpacityChanged()));
     connectItem(item, SIGNAL(colorChanged()), SLOT(itemColorChanged()));
-    applyOpacity(item, node);
+    connectLook(item);
+    updateLook(item, node);
     return node;
+}
+
+void CCRectangleManager::connectLook(QQuickItem* item) {
+    connectProperties(item, {"radius", "gradient", "antialiasing"}, SLOT(itemLookChanged()));
+    if (QObject* border = QuickRectanglePainter::borderOf(item)) {
+        connectItem(item, border, SIGNAL(widthChanged()), SLOT(itemLookChanged()));
+        connectItem(item, border, SIGNAL(colorChanged()), SLOT(itemLookChanged()));
+    }
+    // Stops of the gradient (a new gradient object is connected when it is set).
+    if (QObject* gradient = QuickRectanglePainter::gradientOf(item))
+        connectItem(item, gradient, SIGNAL(updated()), SLOT(itemLookChanged()));
 }
 
 CCLayerColor* CCRectangleManager::layerOf(QQuickItem* item, CCNode* node) const {
@@ -37,9 +58,48 @@ CCLayerColor* CCRectangleManager::layerOf(QQuickItem* item, CCNode* node) const 
     return layer;
 }
 
+CCSprite* CCRectangleManager::paintedOf(CCNode* node) {
+    return static_cast<CCSprite*>(node->getChildByTag(kPaintedTag));
+}
+
+void CCRectangleManager::updateLook(QQuickItem* item, CCNode* node) {
+    CCLayerColor* layer = layerOf(item, node);
+    if (!layer)
+        return;
+    CCSprite* painted = paintedOf(node);
+    if (QuickRectanglePainter::needsPainting(item)) {
+        const double scale = ItemGeometry::sceneScale(item);
+        const QImage image = QuickRectanglePainter::paint(item, scale);
+        if (painted) {
+            PaintedSprite::show(painted, image, scale);
+        } else {
+            painted = PaintedSprite::create(image, scale);
+            node->addChild(painted, 0, kPaintedTag);
+        }
+        layer->setIsVisible(false);
+    } else {
+        if (painted)
+            node->removeChild(painted, true);
+        const QColor color = item->property("color").value<QColor>();
+        layer->setColor(ccc3(GLubyte(color.red()), GLubyte(color.green()), GLubyte(color.blue())));
+        layer->setContentSize(CCSize(float(item->width()), float(item->height())));
+    }
+    applyOpacity(item, node);
+}
+
 void CCRectangleManager::applyOpacity(QQuickItem* item, CCNode* node) {
-    if (CCLayerColor* layer = layerOf(item, node))
-        applyOpacityRule(item, node, [layer](GLubyte opacity) { layer->setOpacity(opacity); });
+    CCLayerColor* layer = layerOf(item, node);
+    if (!layer)
+        return;
+    CCSprite* painted = paintedOf(node);
+    const int alpha = item->property("color").value<QColor>().alpha();
+    applyOpacityRule(item, node, [layer, painted, alpha](GLubyte opacity) {
+        // The colour's own alpha scales the layer; a painted rectangle carries it in its picture.
+        layer->setOpacity(GLubyte(opacity * alpha / 255));
+        layer->setIsVisible(!painted && alpha > 0);
+        if (painted)
+            painted->setOpacity(opacity);
+    });
 }
 
 void CCRectangleManager::itemSizeChanged() {
@@ -47,19 +107,23 @@ void CCRectangleManager::itemSizeChanged() {
     CCNode* node = nodeForItem(item);
     if (!node)
         return;
-    if (CCLayerColor* layer = layerOf(item, node))
-        layer->setContentSize(CCSize(float(item->width()), float(item->height())));
+    updateLook(item, node);
     AbstractCCNodeManager::itemSizeChanged();
 }
 
 void CCRectangleManager::itemColorChanged() {
     QQuickItem* item = senderItem();
+    if (CCNode* node = nodeForItem(item))
+        updateLook(item, node);
+}
+
+void CCRectangleManager::itemLookChanged() {
+    QQuickItem* item = senderItem();
     CCNode* node = nodeForItem(item);
     if (!node)
         return;
-    const QColor color = item->property("color").value<QColor>();
-    if (CCLayerColor* layer = layerOf(item, node))
-        layer->setColor(ccc3(GLubyte(color.red()), GLubyte(color.green()), GLubyte(color.blue())));
+    connectLook(item); // a gradient set later
+    updateLook(item, node);
 }
 
 void CCRectangleManager::itemOpacityChanged() {

@@ -124,13 +124,50 @@ void tst_BridgeDrawing::bothRenderersDrawAlike_data() {
                                        "text: \"<b>Hens</b> lay <i>eggs</i> <font color='red'>in</font> "
                                        "the henhouse\" }")
                                 << 0;
+    const char* back = "Rectangle { width: 200; height: 120; color: \"#204060\" }\n";
+    QTest::newRow("rectangle, alpha and transparent")
+        << QStringLiteral(
+               "%1Rectangle { x: 10; y: 10; width: 80; height: 60; color: \"#80ff0000\"\n"
+               "Rectangle { x: 20; y: 20; width: 30; height: 30; color: \"#ffff00\"; opacity: 0.5 } }\n"
+               "Rectangle { x: 100; y: 10; width: 80; height: 60; color: \"transparent\"\n"
+               "Rectangle { x: 20; y: 20; width: 30; height: 30; color: \"white\" } }")
+               .arg(back)
+        << 0;
+    QTest::newRow("rectangle, border")
+        << QStringLiteral(
+               "%1Rectangle { x: 10; y: 10; width: 80; height: 60; color: \"#ff0000\"; border.width: 4; "
+               "border.color: \"white\" }\n"
+               "Rectangle { x: 100; y: 10; width: 80; height: 60; color: \"transparent\"; "
+               "border.width: 3; border.color: \"#8000ff00\" }")
+               .arg(back)
+        << 0;
+    QTest::newRow("rectangle, radius")
+        << QStringLiteral(
+               "%1Rectangle { x: 10; y: 10; width: 80; height: 60; color: \"#ff0000\"; radius: 12 }\n"
+               "Rectangle { x: 100; y: 10; width: 80; height: 60; color: \"#ffff00\"; radius: 20; "
+               "border.width: 5; border.color: \"#0000ff\" }\n"
+               "Rectangle { x: 10; y: 80; width: 30; height: 30; radius: 15; color: \"white\" }")
+               .arg(back)
+        << 60; // the antialiased coverage of a few pixels on the inner curve of the border
+    QTest::newRow("rectangle, gradient")
+        << QStringLiteral(
+               "%1Rectangle { x: 10; y: 10; width: 80; height: 100; gradient: Gradient {\n"
+               "GradientStop { position: 0; color: \"red\" } GradientStop { position: 1; color: \"blue\" } } "
+               "}\n"
+               "Rectangle { x: 100; y: 10; width: 90; height: 60; radius: 10; gradient: Gradient {\n"
+               "orientation: Gradient.Horizontal\n"
+               "GradientStop { position: 0; color: \"yellow\" } GradientStop { position: 0.5; color: "
+               "\"#00000000\" }\n"
+               "GradientStop { position: 1; color: \"green\" } } }")
+               .arg(back)
+        << 50; // Qt Quick leaves the corners of a rounded gradient unantialiased
 }
 
 void tst_BridgeDrawing::bothRenderersDrawAlike() {
     QFETCH(QString, body);
     QFETCH(int, allowed);
     const QString qml =
-        QStringLiteral("import QtQuick 2.0\nItem { width: %1; height: %2\n%3 }").arg(W).arg(H).arg(body);
+        QStringLiteral("import QtQuick\nItem { width: %1; height: %2\n%3 }").arg(W).arg(H).arg(body);
     const QString name =
         QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,]+"), "-");
     const QImage expected = BridgeHarness::grabQmlRenderer(qml, W, H);

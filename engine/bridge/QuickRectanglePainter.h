@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+
+class QObject;
+class QQuickItem;
+
+// Paints a Qt Quick Rectangle the way Qt Quick draws it: its colour or gradient (vertical or
+// horizontal stops), a border of border.width inside its edges, rounded corners of `radius`
+// (at most half the shorter side). Plain rectangles are drawn as colour quads instead.
+namespace QuickRectanglePainter {
+
+// The rectangle's Gradient object, or null (also for gradient presets, which are not drawn).
+QObject* gradientOf(QQuickItem* rectangle);
+// The rectangle's border object when a document has set it, or null.
+QObject* borderOf(QQuickItem* rectangle);
+// Whether the rectangle needs painting: a radius, a visible border or a gradient.
+bool needsPainting(QQuickItem* rectangle);
+// The rectangle at `scale` pixels per point: ceil(width * scale) x ceil(height * scale) pixels,
+// premultiplied; null when it has no area.
+QImage paint(QQuickItem* rectangle, double scale);
+
+} // namespace QuickRectanglePainter
