@@ -9,6 +9,7 @@
 #include "CCSpriteManager.h"
 #include "CCTextManager.h"
 #include "EngineScene.h"
+#include "FixedStepAnimationDriver.h"
 #include "ItemGeometry.h"
 #include "LumoScheduler.h"
 
@@ -85,6 +86,14 @@ bool Cocos2DWrapper::parentStillMirrored(QObject* object) const {
 
 void Cocos2DWrapper::setClock(std::function<qint64()> clockOrNull) {
     m_clock = std::move(clockOrNull);
+}
+
+void Cocos2DWrapper::setFixedStepClock(const FixedStepAnimationDriver* driver) {
+    m_fixedStep = driver != nullptr;
+    if (driver)
+        setClock([driver] { return driver->elapsed(); });
+    else
+        setClock(nullptr);
 }
 
 qint64 Cocos2DWrapper::now() const {
@@ -290,7 +299,8 @@ void Cocos2DWrapper::applyPendingGeometry() {
 // ---- kit window listener --------------------------------------------------------------------
 
 void Cocos2DWrapper::eglViewFrameTick(float dt) {
-    frameTick(dt);
+    // With a fixed step, time moves on with the frames only.
+    frameTick(m_fixedStep ? 0.0 : dt);
 }
 
 bool Cocos2DWrapper::eglViewReshape(int width, int height) {

@@ -18,6 +18,7 @@ class EngineScene;
 class AbstractCCNodeManager;
 class CCAnimatedSpriteManager;
 class QPointingDevice;
+class FixedStepAnimationDriver;
 namespace cocos2d {
 class CCNode;
 class CCSet;
@@ -66,6 +67,10 @@ public:
     bool parentStillMirrored(QObject* object) const;
     // Milliseconds since the epoch for the double-click rule; tests set a clock of their own.
     void setClock(std::function<qint64()> clockOrNull);
+    // A scripted run with a fixed step: input events carry the animation clock's time (so that a
+    // Flickable measures a flick's speed in frame time), and the extra tick of a window resize moves
+    // no time on. Null returns to the wall clock.
+    void setFixedStepClock(const FixedStepAnimationDriver* driver);
 
     // Kit window listener.
     void eglViewFrameTick(float dt) override;
@@ -151,5 +156,6 @@ private:
     int m_lastPressType = 0;
     QPointingDevice* m_touchDevice = nullptr; // child of the wrapper
     std::function<qint64()> m_clock;
+    bool m_fixedStep = false;
     QList<QEventPoint> m_touchPoints; // reused per touch event
 };

@@ -38,9 +38,10 @@ void EngineScene::setBridge(QQuickView* view, Cocos2DWrapper* wrapper) {
 }
 
 void EngineScene::update(ccTime dt) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // After the events, so that what they started (a Timer, an animation) takes this frame's step.
     if (m_animationDriver)
         m_animationDriver->advance(dt);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (m_wrapper)
         m_wrapper->frameTick(dt);
     // Objects released with deleteLater() during the frame are freed before drawing.

@@ -41,6 +41,7 @@ public:
     void setSchedulingMethod(int method);
 
     LumoTask* taskFor(ISchedulable* schedulable) const;
+    int taskCount() const { return int(m_tasks.size()); }
 
 signals:
     void schedulingMethodChanged();

@@ -7,10 +7,12 @@
 #include "InputScript.h"
 #include "LumoAppDelegate.h"
 #include "LumoFileUtils.h"
+#include "LumoScheduler.h"
 #include "LumoTranslation.h"
 #include "LumoTypeRegistry.h"
 #include "NativeUtils.h"
 #include "PathResolver.h"
+#include "QuickFrameDriver.h"
 #include "System.h"
 
 #include <QApplication>
@@ -272,6 +274,7 @@ int LumoApplication::startApplication() {
         m_appDelegate = new LumoAppDelegate(m_system);
         m_cocosWrapper = new Cocos2DWrapper(m_view, this);
         m_appDelegate->setCocosWrapper(m_cocosWrapper);
+        m_cocosWrapper->setFixedStepClock(m_animationDriver);
         m_nativeUtils->setCocosWrapper(m_cocosWrapper);
 
         m_translation = new LumoTranslation(m_view->engine(), this);
@@ -310,6 +313,11 @@ int LumoApplication::startApplication() {
         return m_loadFailed ? 1 : exitCode;
     }
     if (m_qmlRendererEnabled) {
+        // The engine's clock runs under this renderer too: the window's frames step the scheduler.
+        m_quickScheduler = new LumoScheduler(this);
+        m_view->rootContext()->setContextProperty(QStringLiteral("lumoScheduler"), m_quickScheduler);
+        m_quickFrameDriver =
+            new QuickFrameDriver(m_view, m_quickScheduler, m_system, m_runOptions.fixedDt, this);
         loadQmlFile();
         return m_loadFailed ? 1 : runQmlRenderer();
     }
@@ -317,22 +325,35 @@ int LumoApplication::startApplication() {
 }
 
 int LumoApplication::runQmlRenderer() {
-    if (!m_runOptions.frames && !m_inputScript && m_runOptions.screenshotFile.isEmpty())
+    // With only a fixed step the frames run back to back until the game quits.
+    const bool untilQuit = !m_runOptions.frames && !m_inputScript && m_runOptions.screenshotFile.isEmpty();
+    if (untilQuit && !m_animationDriver)
         return QApplication::exec();
     // A scripted run: step a fixed number of frames, delivering the timed input before each one.
     const unsigned frames = m_runOptions.frames ? m_runOptions.frames : 1;
-    for (unsigned frame = 0; frame < frames && m_appStarted; ++frame) {
+    for (unsigned frame = 0; (untilQuit || frame < frames) && m_appStarted; ++frame) {
         if (m_inputScript)
             m_inputScript->deliverToQuickWindow(frame, m_view);
-        if (m_animationDriver)
-            m_animationDriver->advance(m_runOptions.fixedDt);
-        else
+        if (!m_animationDriver)
             QThread::msleep(16);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (m_animationDriver) {
+            m_animationDriver->advance(m_runOptions.fixedDt);
+            m_quickFrameDriver->step(m_runOptions.fixedDt);
+        }
+        paintQuickFrame();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     writeScreenshot();
     return 0;
+}
+
+void LumoApplication::paintQuickFrame() {
+    // A window paints when its update request arrives, which the window system times by the wall
+    // clock; a scripted frame asks for it and has it delivered at once, as a real frame would.
+    m_view->update();
+    QEvent updateRequest(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(m_view, &updateRequest);
 }
 
 QObject* LumoApplication::findGameWindowItem() const {

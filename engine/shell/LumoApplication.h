@@ -17,6 +17,8 @@ class System;
 class LumoFileUtils;
 class FixedStepAnimationDriver;
 class InputScript;
+class LumoScheduler;
+class QuickFrameDriver;
 
 // The one application object of a game built on the engine. It creates the Qt application (in its
 // argc/argv form), the QML view and the engine's global objects, registers the QML types, chooses the
@@ -80,6 +82,8 @@ private:
     static void bindQmlDebuggerToLoopback(int argc, char** argv);
     void resizeCocosWindow(QSize size);
     int runQmlRenderer();
+    // Polishes, synchronises and paints the Qt Quick window now (one frame of the QML renderer).
+    void paintQuickFrame();
     void applyRunOptionsAfterLoad();
     QObject* findGameWindowItem() const;
     void writeScreenshot();
@@ -104,4 +108,6 @@ private:
     LumoRunOptions m_runOptions;
     FixedStepAnimationDriver* m_animationDriver = nullptr;
     InputScript* m_inputScript = nullptr;
+    LumoScheduler* m_quickScheduler = nullptr;      // QML renderer only (the bridge has its own)
+    QuickFrameDriver* m_quickFrameDriver = nullptr; // QML renderer only
 };

@@ -18,9 +18,9 @@ Options:
                          (unless it is set: SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw records
                          the sound), QT_QPA_PLATFORM=offscreen.
   --frames N             End after N frames (exit code 0).
-  --dt SECONDS           Advance every frame by exactly SECONDS (engine scheduler, physics and
-                         QML animations) instead of following the wall clock; frames then run
-                         back to back. Example: --dt 0.0166667.
+  --dt SECONDS           Advance every frame by exactly SECONDS (engine scheduler, physics, QML
+                         animations and Timers, in both renderers) instead of following the wall
+                         clock; frames then run back to back. Example: --dt 0.0166667.
   --screenshot FILE.png  Write the window's pixels to FILE.png after the last frame (needs
                          --frames with the cocos renderer; with the qml renderer a run without
                          --frames draws one frame).

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+
+class QQuickWindow;
+class LumoScheduler;
+
+// The engine's clock under the QML renderer: steps the LumoScheduler (physics worlds, movement
+// animations) once per frame, as the bridge's frame tick does under the cocos renderer, so that a
+// scene behaves alike in both. Without a fixed step every frame the Qt Quick window paints steps it
+// by the wall time since the previous frame, and while the scheduler has work the window keeps
+// painting, as a game loop does. With a fixed step (a scripted run) the run's own frame loop calls
+// step() once per frame: the window may paint a frame more when the window system asks, and that
+// must not move time on. Nothing is stepped while the game is paused (System.gamePaused).
+//
+// Main thread only. Owns nothing; window, scheduler and system must outlive it or be QObjects that
+// it watches (they are held by guarded pointers).
+class QuickFrameDriver : public QObject {
+    Q_OBJECT
+public:
+    // fixedStepSeconds 0 follows the wall clock; otherwise the caller steps with step().
+    QuickFrameDriver(QQuickWindow* window, LumoScheduler* scheduler, QObject* system, double fixedStepSeconds,
+                     QObject* parent = nullptr);
+
+    // One scheduler pass of dtSeconds (unless the game is paused).
+    void step(double dtSeconds);
+    // Seconds the scheduler was stepped by so far (for tests).
+    double steppedSeconds() const { return m_steppedSeconds; }
+
+private:
+    void frame();
+
+    QPointer<QQuickWindow> m_window;
+    QPointer<LumoScheduler> m_scheduler;
+    QPointer<QObject> m_system;
+    QElapsedTimer m_clock;
+    double m_steppedSeconds = 0;
+};
