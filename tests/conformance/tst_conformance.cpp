@@ -1,0 +1,208 @@
+// Conformance of the two renderers: small Qt Quick documents, each run headless through `lumo run`
+// with the cocos renderer and with the QML renderer (fixed step, optionally scripted input and a
+// window size), whose screenshots must agree pixel by pixel and show known colours at known places.
+//
+// Tolerance: a pixel agrees when no channel differs by more than 40 of 255. The two renderers
+// rasterise the same geometry through different pipelines (GLES 1.1 on Mesa with the kit, Qt Quick's
+// software rasteriser), so edges that fall between pixels, anti-aliased outlines and glyphs may differ
+// by a few pixels along every edge; colours inside shapes may not. Each row names the share of pixels
+// that may disagree (a row with text allows more, for glyph edges). Probes are checked in both
+// screenshots with a per-channel tolerance of 8, so a shape in the wrong place or colour fails even
+// where both renderers agree.
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+    QImage screenshot;
+};
+
+QString documentPath(const QString& name) {
+    return QStringLiteral(CONFORMANCE_DOCUMENTS "/") + name;
+}
+
+QStringList arguments(const QString& renderer, const QString& document, int frames, const QString& input,
+                      const QString& size, const QString& screenshot) {
+    QStringList args{QStringLiteral("run"),          QStringLiteral("--headless"),
+                     QStringLiteral("--renderer"),   renderer,
+                     QStringLiteral("--frames"),     QString::number(frames),
+                     QStringLiteral("--dt"),         QStringLiteral("0.0166666667"),
+                     QStringLiteral("--screenshot"), screenshot};
+    if (!input.isEmpty())
+        args << QStringLiteral("--input") << documentPath(input);
+    if (!size.isEmpty())
+        args << QStringLiteral("--size") << size;
+    args << documentPath(document);
+    return args;
+}
+
+// Both renderers run at the same time: each is one process.
+void runBoth(const QStringList& cocosArgs, const QStringList& qmlArgs, Run* cocos, Run* qml) {
+    QProcess processes[2];
+    const QStringList* args[2] = {&cocosArgs, &qmlArgs};
+    Run* runs[2] = {cocos, qml};
+    for (int i = 0; i < 2; ++i) {
+        processes[i].setProcessChannelMode(QProcess::MergedChannels);
+        processes[i].start(QStringLiteral(LUMO_EXECUTABLE), *args[i]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!processes[i].waitForFinished(120000)) {
+            processes[i].kill();
+            processes[i].waitForFinished();
+            runs[i]->output = QStringLiteral("timed out");
+            continue;
+        }
+        runs[i]->exitCode = processes[i].exitStatus() == QProcess::NormalExit ? processes[i].exitCode() : -2;
+        runs[i]->output = QString::fromUtf8(processes[i].readAll());
+    }
+}
+
+bool near(QRgb a, QRgb b, int tolerance) {
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// Pixels that differ, and an image that shows them in red over a dimmed copy of the first.
+int compare(const QImage& a, const QImage& b, QImage* difference) {
+    int off = 0;
+    *difference = QImage(a.size(), QImage::Format_RGB32);
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+            const bool same = near(pa, pb, 40);
+            off += same ? 0 : 1;
+            difference->setPixel(x, y,
+                                 same ? qRgb(qGray(pa) / 3, qGray(pa) / 3, qGray(pa) / 3) : qRgb(255, 0, 0));
+        }
+    }
+    return off;
+}
+
+} // namespace
+
+class tst_Conformance : public QObject {
+    Q_OBJECT
+private slots:
+    void bothRenderersAgree_data();
+    void bothRenderersAgree();
+    void qmlRendererPaintsEveryFrame();
+};
+
+void tst_Conformance::bothRenderersAgree_data() {
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QString>("input");      // script of timed events beside the document, or none
+    QTest::addColumn<QString>("size");       // --size WxH, or none
+    QTest::addColumn<double>("mayDiffer");   // share of pixels that may disagree
+    QTest::addColumn<QStringList>("probes"); // "X,Y=#rrggbb" in both screenshots
+    QTest::addColumn<QStringList>("logged"); // lines both runs must print
+
+    QTest::newRow("rectangles, images, column, row, opacity")
+        << "items.qml" << 3 << ""
+        << "" << 0.01 << QStringList{"12,12=#e04040",  "58,38=#e04040",  "81,21=#40e040",  "87,22=#ffffff",
+                                     "145,30=#4040e0", "205,25=#e0e040", "14,70=#ff8000",  "26,70=#008080",
+                                     "45,70=#ff8000",  "75,75=#008080",  "110,65=#ff8000", "110,79=#00ff80",
+                                     "155,80=#ff0080", "185,80=#08508f", "30,125=#888890", "100,120=#102030"}
+        << QStringList{};
+    QTest::newRow("Timer of 100 ms fires 20 times in 120 frames")
+        << "timer.qml" << 120 << ""
+        << "" << 0.01 << QStringList{"205,20=#00ff00", "195,20=#000000"}
+        << QStringList{"conformance: timer fired 20 times"};
+    QTest::newRow("NumberAnimation half way after half its duration")
+        << "animation.qml" << 30 << ""
+        << "" << 0.01 << QStringList{"105,20=#ff00ff", "99,20=#000000"} << QStringList{};
+    // The engine's scheduler steps the physics world in both renderers, frame for frame.
+    QTest::newRow("physics box half way")
+        << "physics.qml" << 20 << ""
+        << "" << 0.01 << QStringList{"80,58=#ff0000", "80,15=#000000", "80,110=#0000ff"} << QStringList{};
+    QTest::newRow("physics box at rest on the ground")
+        << "physics.qml" << 120 << ""
+        << "" << 0.01 << QStringList{"80,90=#ff0000", "80,50=#000000"} << QStringList{};
+}
+
+void tst_Conformance::bothRenderersAgree() {
+    QFETCH(QString, document);
+    QFETCH(int, frames);
+    QFETCH(QString, input);
+    QFETCH(QString, size);
+    QFETCH(double, mayDiffer);
+    QFETCH(QStringList, probes);
+    QFETCH(QStringList, logged);
+
+    QTemporaryDir dir;
+    const QString cocosShot = dir.filePath(QStringLiteral("cocos.png"));
+    const QString qmlShot = dir.filePath(QStringLiteral("qml.png"));
+    Run cocos, qml;
+    runBoth(arguments(QStringLiteral("cocos"), document, frames, input, size, cocosShot),
+            arguments(QStringLiteral("qml"), document, frames, input, size, qmlShot), &cocos, &qml);
+    QVERIFY2(cocos.exitCode == 0, qPrintable(cocos.output));
+    QVERIFY2(qml.exitCode == 0, qPrintable(qml.output));
+    const QImage a = QImage(cocosShot).convertToFormat(QImage::Format_RGB32);
+    const QImage b = QImage(qmlShot).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!a.isNull(), qPrintable(cocos.output));
+    QVERIFY2(!b.isNull(), qPrintable(qml.output));
+
+    // Kept for looking at: build/tests/conformance/<row>-{cocos,qml,difference}.png
+    const QString outDir = QStringLiteral(LUMO_BINARY_DIR "/tests/conformance");
+    QDir().mkpath(outDir);
+    QString stem = QString::fromUtf8(QTest::currentDataTag());
+    stem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+    a.save(QStringLiteral("%1/%2-cocos.png").arg(outDir, stem));
+    b.save(QStringLiteral("%1/%2-qml.png").arg(outDir, stem));
+    QCOMPARE(a.size(), b.size());
+
+    for (const QString& line : logged) {
+        QVERIFY2(cocos.output.contains(line),
+                 qPrintable(QStringLiteral("cocos: no \"%1\" in\n%2").arg(line, cocos.output)));
+        QVERIFY2(qml.output.contains(line),
+                 qPrintable(QStringLiteral("qml: no \"%1\" in\n%2").arg(line, qml.output)));
+    }
+    for (const QString& probe : probes) {
+        const QStringList parts = probe.split(QLatin1Char('='));
+        const QStringList xy = parts.value(0).split(QLatin1Char(','));
+        const QPoint at(xy.value(0).toInt(), xy.value(1).toInt());
+        const QRgb expected = QColor(parts.value(1)).rgb();
+        for (const auto& [name, image] : {std::pair{"cocos", &a}, std::pair{"qml", &b}}) {
+            const QRgb got = image->pixel(at);
+            QVERIFY2(near(got, expected, 8),
+                     qPrintable(QStringLiteral("%1: pixel %2 is %3, expected %4")
+                                    .arg(QLatin1String(name), probe, QColor(got).name(), parts.value(1))));
+        }
+    }
+    QImage difference;
+    const int off = compare(a, b, &difference);
+    difference.save(QStringLiteral("%1/%2-difference.png").arg(outDir, stem));
+    const int allowed = int(mayDiffer * a.width() * a.height());
+    QVERIFY2(off <= allowed,
+             qPrintable(QStringLiteral("%1 pixels differ, %2 allowed (see %3/%4-difference.png)")
+                            .arg(off)
+                            .arg(allowed)
+                            .arg(outDir, stem)));
+}
+
+void tst_Conformance::qmlRendererPaintsEveryFrame() {
+    QTemporaryDir dir;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(LUMO_EXECUTABLE),
+                  arguments(QStringLiteral("qml"), QStringLiteral("painted.qml"), 30, QString(), QString(),
+                            dir.filePath(QStringLiteral("painted.png"))));
+    QVERIFY(process.waitForFinished(120000));
+    const QString output = QString::fromUtf8(process.readAll());
+    QCOMPARE(process.exitCode(), 0);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("conformance: painted (\\d+) frames")).match(output);
+    QVERIFY2(match.hasMatch(), qPrintable(output));
+    QVERIFY2(match.captured(1).toInt() >= 30, qPrintable(output));
+}
+
+QTEST_GUILESS_MAIN(tst_Conformance)
+#include "tst_conformance.moc"
