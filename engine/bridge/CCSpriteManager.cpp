@@ -13,7 +13,7 @@ bool CCSpriteManager::handles(QObject* item) const {
 }
 
 CCSprite* CCSpriteManager::makeSprite(QQuickItem* item) {
-    const QString path = SourcePath::fromUrl(item->property("source").toUrl());
+    const QString path = SourcePath::forObject(item, item->property("source").toUrl());
     if (path.isEmpty())
         return nullptr;
     const QByteArray utf8 = path.toUtf8();
@@ -128,7 +128,7 @@ void CCSpriteManager::sourceChanged(const QUrl& url) {
         return;
     CCSprite* sprite = spriteOf(node);
     if (sprite) {
-        const QByteArray path = SourcePath::fromUrl(url).toUtf8();
+        const QByteArray path = SourcePath::forObject(item, url).toUtf8();
         const bool loaded = !path.isEmpty() && withPixelFormat(item->property("pixelFormat").toInt(), [&] {
             return sprite->initWithFile(path.constData());
         });

@@ -1,10 +1,9 @@
 #include "AudioSourcePath.h"
 
-#include "DeclaringDocument.h"
 #include "SourcePath.h"
 
 AudioSourcePath AudioSourcePath::fromUrl(const QObject* item, const QUrl& source) {
-    const QUrl url = DeclaringDocument::resolvedUrl(item, source);
+    const QUrl url = SourcePath::resolvedUrl(item, source);
     AudioSourcePath result;
     if (url.isLocalFile() || url.scheme() == QLatin1String("qrc") || url.isRelative()) {
         result.path = SourcePath::fromUrl(url);

@@ -119,6 +119,11 @@ void tst_Conformance::bothRenderersAgree_data() {
     QTest::newRow("NumberAnimation half way after half its duration")
         << "animation.qml" << 30 << ""
         << "" << 0.01 << QStringList{"105,20=#ff00ff", "99,20=#000000"} << QStringList{};
+    QTest::newRow("relative image of a component in a sub-folder, direct and loaded")
+        << "relative.qml" << 3 << ""
+        << "" << 0.01 << QStringList{"15,15=#ff00ff",  "15,25=#ffff00",  "65,15=#ff00ff", "65,25=#ffff00",
+                                     "115,20=#ff8000", "125,20=#008080", "5,5=#000000"}
+        << QStringList{};
     // The engine's scheduler steps the physics world in both renderers, frame for frame.
     QTest::newRow("physics box half way")
         << "physics.qml" << 20 << ""
