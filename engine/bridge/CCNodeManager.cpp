@@ -9,7 +9,7 @@
 using namespace cocos2d;
 
 bool CCNodeManager::isDrawable(const QObject* object) {
-    static const char* const kinds[] = {"QQuickImage",     "VisualItemPropertyObserver",
+    static const char* const kinds[] = {"QQuickImageBase", "VisualItemPropertyObserver",
                                         "SimpleImage",     "SpriteImageItem",
                                         "QQuickRectangle", "QQuickLoader",
                                         "QQuickText",      "ParticleSystem",

@@ -1,15 +1,89 @@
 #include "CCSpriteManager.h"
 
+#include "ItemGeometry.h"
+#include "PaintedSprite.h"
+#include "QuickImageLayout.h"
 #include "SimpleImage.h"
 #include "SourcePath.h"
 
 #include <QQuickItem>
+
 #include <QtDebug>
+#include <cmath>
 
 using namespace cocos2d;
 
 bool CCSpriteManager::handles(QObject* item) const {
-    return item->inherits("QQuickImage") || qobject_cast<SimpleImage*>(item);
+    return item->inherits("QQuickImageBase") || qobject_cast<SimpleImage*>(item);
+}
+
+bool CCSpriteManager::isQuickImage(QObject* item) {
+    return !qobject_cast<SimpleImage*>(item);
+}
+
+void CCSpriteManager::layOutQuickImage(QQuickItem* item, CCNode* node) {
+    CCSprite* sprite = spriteOf(node);
+    if (!sprite)
+        return;
+    const QString path = SourcePath::fromUrl(item->property("source").toUrl());
+    const QSize pictureSize(int(item->implicitWidth()), int(item->implicitHeight()));
+    const bool borderImage = item->inherits("QQuickBorderImage");
+    const QuickImageLayout layout = QuickImageLayout::ofImage(item, pictureSize);
+    sprite->setFlipX(false);
+    sprite->setFlipY(false);
+    if (path.isEmpty() || pictureSize.isEmpty() || (!borderImage && layout.source.isEmpty())) {
+        // Nothing loaded (yet): nothing drawn.
+        PaintedSprite::show(sprite, QImage(), 1);
+    } else if (borderImage || layout.tiled) {
+        const double scale = ItemGeometry::sceneScale(item);
+        const QImage picture = QuickImageLayout::loadPicture(path, item);
+        PaintedSprite::show(sprite,
+                            borderImage ? QuickImageLayout::paintBorderImage(item, picture, scale)
+                                        : layout.paintTiled(picture, item->size(), scale),
+                            scale);
+        sprite->setPosition(ccp(0, 0));
+    } else {
+        // The file's shared texture when it is shown at its natural size, else its own scaled copy.
+        CCTexture2D* texture = nullptr;
+        if (QuickImageLayout::showsNaturalSize(path, item)) {
+            texture = withPixelFormat(item->property("pixelFormat").toInt(), [&path] {
+                return CCTextureCache::sharedTextureCache()->addImage(path.toUtf8().constData());
+            });
+            if (texture)
+                sprite->setTexture(texture);
+        } else {
+            PaintedSprite::show(sprite, QuickImageLayout::loadPicture(path, item), 1);
+            texture = sprite->getTexture();
+        }
+        if (texture) {
+            if (layout.smooth)
+                texture->setAntiAliasTexParameters();
+            else
+                texture->setAliasTexParameters();
+            const QRectF& source = layout.source;
+            sprite->setTextureRect(
+                CCRect(float(source.x()), float(source.y()), float(source.width()), float(source.height())));
+            sprite->setScaleX(float(layout.target.width() / source.width()));
+            sprite->setScaleY(float(layout.target.height() / source.height()));
+            // Qt Quick draws a picture from a whole pixel of the screen.
+            const double s = ItemGeometry::sceneScale(item);
+            sprite->setPosition(ccp(float(std::floor(layout.target.x() * s) / s),
+                                    float(-std::floor(layout.target.y() * s) / s)));
+            sprite->setFlipX(layout.mirrored);
+            sprite->setFlipY(layout.mirroredVertically);
+        } else {
+            PaintedSprite::show(sprite, QImage(), 1);
+        }
+    }
+    setupBlending(sprite);
+    sprite->setAnchorPoint(ccp(0, 1));
+    applyOpacityRule(item, node, [sprite](GLubyte opacity) { sprite->setOpacity(opacity); });
+}
+
+void CCSpriteManager::imageLayoutChanged() {
+    QQuickItem* item = senderItem();
+    if (CCNode* node = nodeForItem(item))
+        layOutQuickImage(item, node);
 }
 
 CCSprite* CCSpriteManager::makeSprite(QQuickItem* item) {
@@ -66,6 +140,8 @@ CCNode* CCSpriteManager::createNode(QQuickItem* item, CCNode* parentNode) {
     CCNode* node = createBaseNode(item, parentNode);
     if (!node)
         return nullptr;
+    if (isQuickImage(item))
+        return createQuickImageNode(item, node);
     if (CCSprite* sprite = makeSprite(item))
         node->addChild(sprite, 0, 0);
     applyInitialGeometry(item, node);
@@ -84,11 +160,37 @@ CCNode* CCSpriteManager::createNode(QQuickItem* item, CCNode* parentNode) {
     return node;
 }
 
+CCNode* CCSpriteManager::createQuickImageNode(QQuickItem* item, CCNode* node) {
+    auto* sprite = new CCSprite();
+    sprite->init();
+    node->addChild(sprite, 0, 0);
+    sprite->release();
+    applyInitialGeometry(item, node);
+    node->setAnchorPoint(ccp(0, 1));
+    connectCommon(item);
+    record(item, node);
+    connectOpacityChain(item, SLOT(itemOpacityChanged()));
+    connectProperties(item,
+                      {"source", "status", "implicitWidth", "implicitHeight", "fillMode",
+                       "horizontalAlignment", "verticalAlignment", "mirror", "mirrorVertically", "smooth",
+                       "horizontalTileMode", "verticalTileMode"},
+                      SLOT(imageLayoutChanged()));
+    if (QObject* border = item->property("border").value<QObject*>())
+        connectItem(item, border, SIGNAL(borderChanged()), SLOT(imageLayoutChanged()));
+    layOutQuickImage(item, node);
+    return node;
+}
+
 void CCSpriteManager::itemSizeChanged() {
     QQuickItem* item = senderItem();
     CCNode* node = nodeForItem(item);
     if (!node)
         return;
+    if (isQuickImage(item)) {
+        layOutQuickImage(item, node);
+        AbstractCCNodeManager::itemSizeChanged();
+        return;
+    }
     if (CCSprite* sprite = spriteOf(node))
         stretch(item, sprite);
     AbstractCCNodeManager::itemSizeChanged();

@@ -39,6 +39,23 @@ int differingPixels(const QImage& a, const QImage& b, int tolerance, const QStri
     return count;
 }
 
+// A 30 x 20 picture in four quadrants (red, green / blue, white) with a one-pixel yellow frame, saved
+// once beside the tests; its URL.
+QString quadrantsPng() {
+    const QString path = QStringLiteral(LUMO_BINARY_DIR "/bridge-drawing-quadrants.png");
+    QImage image(30, 20, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 15, 10, Qt::red);
+    painter.fillRect(15, 0, 15, 10, Qt::green);
+    painter.fillRect(0, 10, 15, 10, Qt::blue);
+    painter.fillRect(15, 10, 15, 10, Qt::white);
+    painter.setPen(Qt::yellow);
+    painter.drawRect(0, 0, 29, 19);
+    painter.end();
+    image.save(path);
+    return QUrl::fromLocalFile(path).toString();
+}
+
 } // namespace
 
 class tst_BridgeDrawing : public QObject {
@@ -161,6 +178,45 @@ void tst_BridgeDrawing::bothRenderersDrawAlike_data() {
                "GradientStop { position: 1; color: \"green\" } } }")
                .arg(back)
         << 50; // Qt Quick leaves the corners of a rounded gradient unantialiased
+    const QString png = quadrantsPng();
+    auto image = [&png](const char* properties) {
+        return QStringLiteral("Rectangle { x: 10; y: 10; width: 80; height: 50; color: \"#404040\" }\n"
+                              "Image { x: 10; y: 10; width: 80; height: 50; source: \"%1\"; %2 }\n"
+                              "Rectangle { x: 110; y: 10; width: 20; height: 90; color: \"#404040\" }\n"
+                              "Image { x: 110; y: 10; width: 20; height: 90; source: \"%1\"; %2 }")
+            .arg(png, QLatin1String(properties));
+    };
+    QTest::newRow("image, stretch") << image("") << 0;
+    QTest::newRow("image, fit") << image("fillMode: Image.PreserveAspectFit") << 0;
+    QTest::newRow("image, fit, aligned, mirrored")
+        << image("fillMode: Image.PreserveAspectFit; horizontalAlignment: Image.AlignLeft; "
+                 "verticalAlignment: Image.AlignBottom; mirror: true")
+        << 0;
+    // The edge rows of a cropped picture take a little of the neighbouring cut-off texels when filtered.
+    QTest::newRow("image, crop") << image("fillMode: Image.PreserveAspectCrop") << 160;
+    QTest::newRow("image, crop, aligned")
+        << image("fillMode: Image.PreserveAspectCrop; horizontalAlignment: Image.AlignRight; "
+                 "verticalAlignment: Image.AlignTop")
+        << 0;
+    QTest::newRow("image, tile") << image("fillMode: Image.Tile") << 0;
+    QTest::newRow("image, tile vertically") << image("fillMode: Image.TileVertically") << 0;
+    QTest::newRow("image, tile horizontally") << image("fillMode: Image.TileHorizontally") << 0;
+    QTest::newRow("image, pad") << image("fillMode: Image.Pad") << 0;
+    QTest::newRow("image, pad, aligned") << image("fillMode: Image.Pad; horizontalAlignment: "
+                                                  "Image.AlignRight; verticalAlignment: Image.AlignTop")
+                                         << 0;
+    QTest::newRow("image, source size") << image("sourceSize.width: 15") << 0;
+    QTest::newRow("image, not smooth, mirrored vertically")
+        << image("smooth: false; mirrorVertically: true")
+        << 170; // a nearest texel exactly between two rows is taken from the other one
+    QTest::newRow("border image")
+        << QStringLiteral("BorderImage { x: 10; y: 10; width: 90; height: 60; source: \"%1\"\n"
+                          "border { left: 5; right: 5; top: 4; bottom: 4 } }\n"
+                          "BorderImage { x: 110; y: 10; width: 80; height: 90; source: \"%1\"\n"
+                          "border { left: 5; right: 5; top: 4; bottom: 4 }\n"
+                          "horizontalTileMode: BorderImage.Repeat; verticalTileMode: BorderImage.Round }")
+               .arg(png)
+        << 0;
 }
 
 void tst_BridgeDrawing::bothRenderersDrawAlike() {
