@@ -12,6 +12,7 @@
 #include "GameWindowTypes.h"
 #include "InputTypes.h"
 #include "MovementTypes.h"
+#include "ParticleItem.h"
 #include "ServiceTypes.h"
 #include "SoundEffect.h"
 
@@ -30,6 +31,7 @@ void registerAll(bool qmlRendererEnabled) {
     registerServiceTypes(lumo);
     qmlRegisterType<SoundEffect>(lumo, 1, 0, "SoundEffect");
     qmlRegisterType<Audio>(lumo, 1, 0, "Audio");
+    qmlRegisterType<ParticleItem>(lumo, 1, 0, "Particle");
     qmlRegisterUncreatableType<System>(lumo, 1, 0, "System",
                                        QStringLiteral("Creation of System is not allowed, this is set by the "
                                                       "system and only exists once in the application."));

@@ -23,6 +23,8 @@
 #include "CCLayerColor.h"
 #include "CCNode.h"
 #include "CCObject.h"
+#include "CCParticleSystem.h"
+#include "CCParticleSystemQuad.h"
 #include "CCPoolManager.h"
 #include "CCRenderTexture.h"
 #include "CCRepeat.h"

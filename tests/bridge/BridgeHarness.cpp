@@ -77,6 +77,12 @@ QQuickItem* BridgeHarness::load(const QString& qml) {
     return m_root;
 }
 
+void BridgeHarness::unload() {
+    delete m_root;
+    m_root = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void BridgeHarness::frames(int count, double dt) {
     m_dt = dt;
     for (int i = 0; i < count; ++i)

@@ -27,6 +27,8 @@ public:
 
     // Loads the QML document (imports QtQuick and Lumo 1.0) and mirrors it; null on errors (logged).
     QQuickItem* load(const QString& qml);
+    // Destroys the loaded document (its items let go of their nodes), so that another can be loaded.
+    void unload();
     // Runs frames of dt seconds: Qt events, QML animations, the bridge's tick, actions, drawing.
     void frames(int count, double dt = 1.0 / 60);
     // Draws the scene once more and reads it back; saved as LUMO_BINARY_DIR/bridge-<name>.png.
