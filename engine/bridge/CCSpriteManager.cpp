@@ -25,7 +25,7 @@ void CCSpriteManager::layOutQuickImage(QQuickItem* item, CCNode* node) {
     CCSprite* sprite = spriteOf(node);
     if (!sprite)
         return;
-    const QString path = SourcePath::fromUrl(item->property("source").toUrl());
+    const QString path = SourcePath::forObject(item, item->property("source").toUrl());
     const QSize pictureSize(int(item->implicitWidth()), int(item->implicitHeight()));
     const bool borderImage = item->inherits("QQuickBorderImage");
     const QuickImageLayout layout = QuickImageLayout::ofImage(item, pictureSize);
