@@ -1,6 +1,5 @@
 #include "ParticleItem.h"
 
-#include "DeclaringDocument.h"
 #include "SourcePath.h"
 
 #include <QFile>
@@ -318,8 +317,7 @@ void ParticleItem::setTextureFileName(const QUrl& value) {
         return;
     m_textureFileName = value;
     const QString previous = m_settings.texturePath;
-    m_settings.texturePath =
-        value.isEmpty() ? QString() : localFile(DeclaringDocument::resolvedUrl(this, value));
+    m_settings.texturePath = value.isEmpty() ? QString() : localFile(SourcePath::resolvedUrl(this, value));
     // Only a texture that loads replaces the one the running system draws.
     if (m_system && !m_settings.applyTexture(m_system))
         m_settings.texturePath = previous;
@@ -491,7 +489,7 @@ void ParticleItem::oneShotFinished() {
 }
 
 void ParticleItem::loadSettingsFile() {
-    const QUrl url = DeclaringDocument::resolvedUrl(this, m_fileName);
+    const QUrl url = SourcePath::resolvedUrl(this, m_fileName);
     const QString path = localFile(url);
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
@@ -540,7 +538,7 @@ void ParticleItem::applyFileValue(const QString& name, const QJsonValue& value, 
         const QUrl relative(value.toString());
         QUrl texture = fileUrl.resolved(relative);
         if (!QFileInfo::exists(localFile(texture)))
-            texture = DeclaringDocument::resolvedUrl(this, relative);
+            texture = SourcePath::resolvedUrl(this, relative);
         setTextureFileName(texture);
     } else {
         setProperty(name.toLatin1().constData(), value.toVariant());
@@ -550,7 +548,7 @@ void ParticleItem::applyFileValue(const QString& name, const QJsonValue& value, 
 void ParticleItem::saveAsPList(const QUrl& file) {
     if (file.isEmpty() || !m_node || !m_system)
         return;
-    const QString path = localFile(DeclaringDocument::resolvedUrl(this, file));
+    const QString path = localFile(SourcePath::resolvedUrl(this, file));
     const CCParticleSystemQuad* s = m_system;
     auto real = [](double v) { return QStringLiteral("<real>%1</real>").arg(QString::number(v, 'g', 6)); };
     const ccColor4F start = s->getStartColor(), startVar = s->getStartColorVar();
