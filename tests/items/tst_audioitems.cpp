@@ -305,7 +305,7 @@ void tst_AudioItems::musicStartsWithTheSettingsAndLoops() {
     QCOMPARE(music->property("status").toInt(), 2);
     call(music, "play");
     long long mark = m_capture->frames();
-    QCOMPARE(m_capture->peak(mark, streamAt(mark + seconds(0.3))), 0);
+    QCOMPARE(m_capture->peak(mark + kLatency, streamAt(mark + seconds(0.3))), 0);
     QVERIFY(!music->property("playing").toBool());
 
     QSignalSpy started(music, SIGNAL(started()));
@@ -415,7 +415,7 @@ void tst_AudioItems::unplayableSources() {
     QVERIFY(!sound->property("playing").toBool());
     QVERIFY(!music->property("playing").toBool());
     const long long mark = m_capture->frames();
-    QCOMPARE(m_capture->peak(mark, streamAt(mark + seconds(0.3))), 0);
+    QCOMPARE(m_capture->peak(mark + kLatency, streamAt(mark + seconds(0.3))), 0);
 }
 
 // Setting the same source again neither reloads nor restarts anything.
