@@ -213,6 +213,9 @@ QVariant JsonTextReader::readNumber() {
     }
     if (text.startsWith(QLatin1Char('-'))) {
         const qlonglong number = text.toLongLong(&ok);
+        // "-0" is the number negative zero: only a double holds it, and the writer gives it back.
+        if (ok && number == 0)
+            return -0.0;
         return ok ? number : qlonglong(0);
     }
     const qulonglong number = text.toULongLong(&ok);

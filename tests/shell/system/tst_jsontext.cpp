@@ -32,8 +32,12 @@ QString describe(const QVariant& value) {
     }
     if (!value.isValid())
         return QStringLiteral("invalid");
-    if (id == QMetaType::Double)
-        return QStringLiteral("double:") + QString::number(value.toDouble(), 'g', 17);
+    if (id == QMetaType::Double) {
+        const double number = value.toDouble();
+        if (number == 0 && std::signbit(number))
+            return QStringLiteral("double:-0");
+        return QStringLiteral("double:") + QString::number(number, 'g', 17);
+    }
     return QString::fromLatin1(value.metaType().name()) + QLatin1Char(':') + value.toString();
 }
 
@@ -243,6 +247,8 @@ void tst_JsonText::read_data() {
     QTest::newRow("numbers") << R"({"n":-3,"u":7,"d":1e5,"E":2E-2,"x":1-2,"f":-0.25})"
                              << "{E=double:0.02,d=double:100000,f=double:-0.25,n=qlonglong:-3,u=qulonglong:7,"
                                 "x=qulonglong:0}";
+    QTest::newRow("negative zero") << R"({"i":-0,"d":-0.0,"z":0})"
+                                   << "{d=double:-0,i=double:-0,z=qulonglong:0}";
     QTest::newRow("words") << " \t\r\n{\"t\":true,\"f\":false,\"z\":null}"
                            << "{f=bool:false,t=bool:true,z=invalid}";
     QTest::newRow("escapes") << R"({"s":"\"\\\/\b\f\n\r\t\u00fc\u263A\q!"})"
@@ -290,6 +296,7 @@ void tst_JsonText::roundTrip_data() {
     QTest::newRow("large double") << QVariant(1e20);
     QTest::newRow("small double") << QVariant(-1.5e-300);
     QTest::newRow("negative half") << QVariant(-0.5);
+    QTest::newRow("negative zero") << QVariant(-0.0);
     QTest::newRow("empty list") << QVariant(QVariantList());
     QTest::newRow("empty map") << QVariant(QVariantMap());
     QTest::newRow("nested") << QVariant(QVariantList{QString::fromUtf8("€"), QVariantMap{{"k", 2.5}}});
