@@ -3,16 +3,20 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQuickWindow>
 #include <QTouchEvent>
 
 #include <SDL.h>
+#include <cmath>
 #include <cocos2d.h>
+#include <limits>
 
 namespace {
+
+constexpr unsigned kLastFrame = 2147483647u; // a click's release one frame later still fits
+constexpr double kLargestCoordinate = 1e6;
 
 bool splitKey(const QString& text, QString* name, int* modifiers) {
     const QStringList parts = text.split(QLatin1Char('+'));
@@ -41,11 +45,57 @@ const QPointingDevice* scriptTouchDevice() {
 
 } // namespace
 
+// The kit window's key for a key name, SDLK_UNKNOWN for a name it has no key for. Names follow the
+// kit's window system (SDL): a single printable character ("A", "2", "."), "F1" to "F12", or one of
+// the names below, in any letter case.
+int InputScript::sdlKeyForName(const QString& name) {
+    static const struct {
+        const char* name;
+        SDL_Keycode key;
+    } named[] = {{"Backspace", SDLK_BACKSPACE},
+                 {"Return", SDLK_RETURN},
+                 {"Escape", SDLK_ESCAPE},
+                 {"Space", SDLK_SPACE},
+                 {"Left", SDLK_LEFT},
+                 {"Up", SDLK_UP},
+                 {"Right", SDLK_RIGHT},
+                 {"Down", SDLK_DOWN},
+                 {"Tab", SDLK_TAB},
+                 {"Delete", SDLK_DELETE},
+                 {"Insert", SDLK_INSERT},
+                 {"Home", SDLK_HOME},
+                 {"End", SDLK_END},
+                 {"PageUp", SDLK_PAGEUP},
+                 {"PageDown", SDLK_PAGEDOWN},
+                 {"Shift", SDLK_LSHIFT},
+                 {"Ctrl", SDLK_LCTRL},
+                 {"Alt", SDLK_LALT},
+                 {"Meta", SDLK_LGUI},
+                 {"CapsLock", SDLK_CAPSLOCK},
+                 {"Pause", SDLK_PAUSE},
+                 {"Print", SDLK_PRINTSCREEN},
+                 {"Menu", SDLK_MENU}};
+    if (name.size() == 1) {
+        const char16_t c = name.at(0).toLower().unicode();
+        return c > 0x20 && c < 0x7f ? SDL_Keycode(c) : SDLK_UNKNOWN; // SDL's code of a printable key
+    }
+    for (const auto& entry : named) {
+        if (name.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
+            return entry.key;
+    }
+    if (name.size() <= 3 && name.at(0).toLower() == QLatin1Char('f')) {
+        bool ok = false;
+        const int n = name.mid(1).toInt(&ok);
+        if (ok && n >= 1 && n <= 12 && !name.mid(1).startsWith(QLatin1Char('0')))
+            return SDL_Keycode(SDLK_F1 + n - 1);
+    }
+    return SDLK_UNKNOWN;
+}
+
 int InputScript::qtKeyForName(const QString& name) {
-    const QKeySequence sequence = QKeySequence::fromString(name, QKeySequence::PortableText);
-    if (sequence.isEmpty())
-        return 0;
-    return sequence[0].key();
+    // The key the kit window reports for it, so that both renderers see the same key.
+    const SDL_Keycode key = sdlKeyForName(name);
+    return key == SDLK_UNKNOWN ? 0 : cocos2d::CCEGLView::qtKeyForSDLKey(key);
 }
 
 bool InputScript::load(const QString& fileName, QString* errorMessage) {
@@ -82,20 +132,26 @@ bool InputScript::parse(const QString& text, QString* errorMessage) {
         e.frame = f[0].toUInt(&ok);
         if (!ok || f.size() < 2)
             return fail("expected a frame number and an event");
+        if (e.frame > kLastFrame)
+            return fail("the frame number is too large (at most 2147483647)");
         const QString kind = f[1];
+        // Window pixels: finite and well inside what the window systems' integer positions hold.
         auto number = [&](int i, double* out) {
             bool good = false;
             *out = i < f.size() ? f[i].toDouble(&good) : 0;
-            return good;
+            return good && std::isfinite(*out) && std::abs(*out) <= kLargestCoordinate;
         };
         if (kind == QLatin1String("key-down") || kind == QLatin1String("key-up")) {
-            if (f.size() != 3 || !splitKey(f[2], &e.key, &e.modifiers) || !qtKeyForName(e.key))
-                return fail("expected a known key name");
+            if (f.size() != 3 || !splitKey(f[2], &e.key, &e.modifiers))
+                return fail("expected a key name");
+            if (!qtKeyForName(e.key))
+                return fail("unknown key name (a printable character, F1 to F12, or a name such as Return, "
+                            "Escape, Space, Left, PageUp or Delete)");
             e.kind = kind == QLatin1String("key-down") ? Event::KeyDown : Event::KeyUp;
             m_events.append(e);
         } else if (kind.startsWith(QLatin1String("mouse-")) || kind == QLatin1String("click")) {
             if (f.size() != 4 || !number(2, &e.x) || !number(3, &e.y))
-                return fail("expected X and Y");
+                return fail("expected X and Y (pixels, at most 1000000 from the corner)");
             if (kind == QLatin1String("click")) {
                 e.kind = Event::MouseDown;
                 m_events.append(e);
@@ -112,9 +168,11 @@ bool InputScript::parse(const QString& text, QString* errorMessage) {
             }
             m_events.append(e);
         } else if (kind.startsWith(QLatin1String("touch-"))) {
-            double id = 0;
-            if (f.size() != 5 || !number(2, &id) || !number(3, &e.x) || !number(4, &e.y))
-                return fail("expected ID, X and Y");
+            const uint id = f.size() == 5 ? f[2].toUInt(&ok) : 0;
+            if (f.size() != 5 || !ok || id > uint(std::numeric_limits<int>::max()) || !number(3, &e.x) ||
+                !number(4, &e.y))
+                return fail("expected ID (a whole number from 0 to 2147483647), X and Y (pixels, at most "
+                            "1000000 from the corner)");
             e.touchId = int(id);
             if (kind == QLatin1String("touch-down"))
                 e.kind = Event::TouchDown;
@@ -156,7 +214,7 @@ void InputScript::deliverToKitWindow(unsigned frame) const {
             event.type = Uint32(e.kind == Event::KeyDown ? SDL_KEYDOWN : SDL_KEYUP);
             event.key.windowID = windowId;
             event.key.state = e.kind == Event::KeyDown ? SDL_PRESSED : SDL_RELEASED;
-            event.key.keysym.sym = SDL_GetKeyFromName(e.key.toUtf8().constData());
+            event.key.keysym.sym = sdlKeyForName(e.key);
             event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
             event.key.keysym.mod = mod;
             SDL_SetModState(SDL_Keymod(e.kind == Event::KeyDown ? mod : Uint16(KMOD_NONE)));

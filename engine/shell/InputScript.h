@@ -11,10 +11,13 @@ class QQuickWindow;
 //   FRAME key-down KEY        FRAME key-up KEY
 //   FRAME mouse-down X Y      FRAME mouse-move X Y      FRAME mouse-up X Y      FRAME click X Y
 //   FRAME touch-down ID X Y   FRAME touch-move ID X Y   FRAME touch-up ID X Y
-// FRAME is the index of the frame before which the event is delivered (0 is the first frame).
-// X and Y are window pixels from the top-left corner. KEY is a key name such as "Escape", "Left",
-// "Space", "Return", "A" or "2", optionally with modifiers: "Ctrl+2", "Shift+A". A click is a press at
-// FRAME and a release at FRAME + 1.
+// FRAME is the index of the frame before which the event is delivered (0 is the first frame), at most
+// 2147483647. X and Y are window pixels from the top-left corner, at most 1000000 either way; ID is a
+// whole number from 0 to 2147483647. KEY is a key the game window has, by name in any letter case: a
+// printable character ("A", "2", "."), F1 to F12, Backspace, Return, Escape, Space, Left, Up, Right,
+// Down, Tab, Delete, Insert, Home, End, PageUp, PageDown, Shift, Ctrl, Alt, Meta, CapsLock, Pause,
+// Print or Menu, optionally with modifiers: "Ctrl+2", "Shift+A". A click is a press at FRAME and a
+// release at FRAME + 1. A line that breaks these rules is an error naming the line.
 //
 // With the cocos renderer the events enter the kit's window as native window-system events, so they
 // take the same path as a player's input; with the QML renderer they are sent to the Qt Quick window.
@@ -41,9 +44,12 @@ public:
     void deliverToKitWindow(unsigned frame) const;
     void deliverToQuickWindow(unsigned frame, QQuickWindow* window) const;
 
-    // Qt key code of a key name, 0 when unknown.
+    // Qt key code of a key name (the one the game window reports for that key), 0 when unknown.
     static int qtKeyForName(const QString& name);
 
 private:
+    // The window system's key code for a key name; 0 (SDLK_UNKNOWN) when there is none.
+    static int sdlKeyForName(const QString& name);
+
     QList<Event> m_events;
 };
