@@ -61,6 +61,8 @@ private slots:
     void valuesWithoutJsonFormAreRefused();
     void settingsPersistAcrossTwoEngines();
     void ignoredSettingsAreNeitherLoadedNorStored();
+    void storedSettingsOfTheWrongKindAreRepaired_data();
+    void storedSettingsOfTheWrongKindAreRepaired();
 
 private:
     std::unique_ptr<QQmlEngine> makeEngine();
@@ -68,6 +70,8 @@ private:
     QString databaseFile(const QString& databaseName) const;
     // Rows of the file as key -> JSON text, read through a connection of its own.
     QMap<QString, QString> rowsOf(const QString& databaseName) const;
+    // Writes rows (key -> JSON text) into the file, as another program could have.
+    void writeRows(const QString& databaseName, const QMap<QString, QString>& rows) const;
 
     QTemporaryDir m_dir;
 };
@@ -406,6 +410,88 @@ void StorageTest::ignoredSettingsAreNeitherLoadedNorStored() {
     settings.reset();
     QCOMPARE(rowsOf(QStringLiteral("settings")).value(QStringLiteral("username")),
              QStringLiteral("\"First\""));
+}
+
+void StorageTest::writeRows(const QString& databaseName, const QMap<QString, QString>& rows) const {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("write"));
+        db.setDatabaseName(databaseFile(databaseName));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS settings(setting TEXT UNIQUE, value TEXT)")));
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+            QVERIFY(query.prepare(QStringLiteral("INSERT OR REPLACE INTO settings VALUES(?, ?)")));
+            query.addBindValue(it.key());
+            query.addBindValue(it.value());
+            QVERIFY(query.exec());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("write"));
+}
+
+void StorageTest::storedSettingsOfTheWrongKindAreRepaired_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("repaired");
+    QTest::newRow("text as high score") << "maximumHighscore"
+                                        << "\"x\""
+                                        << "0";
+    QTest::newRow("null as high score") << "maximumHighscore"
+                                        << "null"
+                                        << "0";
+    QTest::newRow("high score beyond int") << "maximumHighscore"
+                                           << "1e300"
+                                           << "0";
+    QTest::newRow("fractional high score") << "maximumHighscore"
+                                           << "12.5"
+                                           << "0";
+    QTest::newRow("object as user name") << "username"
+                                         << "{\"a\":1}"
+                                         << "\"\"";
+    QTest::newRow("text as switch") << "soundEnabled"
+                                    << "\"yes\""
+                                    << "true";
+    QTest::newRow("number as switch") << "particlesEnabled"
+                                      << "0"
+                                      << "true";
+}
+
+void StorageTest::storedSettingsOfTheWrongKindAreRepaired() {
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, repaired);
+    // The bad row comes first in load order before the good ones; musicEnabled is missing.
+    QMap<QString, QString> rows{{QStringLiteral("soundEnabled"), QStringLiteral("false")},
+                                {QStringLiteral("maximumHighscore"), QStringLiteral("77")},
+                                {QStringLiteral("username"), QStringLiteral("\"Hen\"")}};
+    rows.insert(key, stored);
+    writeRows(QStringLiteral("settings"), rows);
+    {
+        auto engine = makeEngine();
+        std::unique_ptr<QObject> settings(create(*engine, QString(), QStringLiteral("Settings")));
+        QVERIFY(settings);
+        QVERIFY(settings->property("fullyCompleted").toBool());
+        QCOMPARE(countMessages(QStringLiteral("WARNING: Settings: the stored value of ") + key), 1);
+        // The other settings load.
+        if (key != QLatin1String("soundEnabled"))
+            QCOMPARE(settings->property("soundEnabled").toBool(), false);
+        if (key != QLatin1String("maximumHighscore"))
+            QCOMPARE(settings->property("maximumHighscore").toInt(), 77);
+        else
+            QCOMPARE(settings->property("maximumHighscore").toInt(), 0);
+        if (key != QLatin1String("username"))
+            QCOMPARE(settings->property("username").toString(), QStringLiteral("Hen"));
+    }
+    const QMap<QString, QString> after = rowsOf(QStringLiteral("settings"));
+    QCOMPARE(after.value(key), repaired);
+    QCOMPARE(after.value(QStringLiteral("musicEnabled")), QStringLiteral("true")); // missing default written
+    // Repaired: the next start loads without a word.
+    capturedMessages().clear();
+    auto engine = makeEngine();
+    std::unique_ptr<QObject> settings(create(*engine, QString(), QStringLiteral("Settings")));
+    QCOMPARE(countMessages(QStringLiteral("does not fit")), 0);
 }
 
 int main(int argc, char** argv) {

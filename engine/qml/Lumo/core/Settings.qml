@@ -63,13 +63,42 @@ Storage {
         return true
     }
 
+    // The kind of value each loaded setting holds; a stored value of another kind is not loaded.
+    readonly property var _settingKinds: ({"soundEnabled": "bool", "musicEnabled": "bool",
+                                           "particlesEnabled": "bool", "maximumHighscore": "int",
+                                           "username": "string", "customData": "var"})
+
+    function _fitsSetting(propertyName, value) {
+        switch (_settingKinds[propertyName]) {
+        case "bool":
+            return typeof value === "boolean"
+        case "int":
+            return typeof value === "number" && Number.isInteger(value) && value >= -2147483648 && value <= 2147483647
+        case "string":
+            return typeof value === "string"
+        default:
+            return value !== undefined
+        }
+    }
+
     function loadUserSettingOrStoreIfNotExisting(propertyName) {
         if (isIgnoredProperty(propertyName))
             return
         var stored = getValue(propertyName)
-        if (stored !== undefined)
-            settings[propertyName] = stored
-        else if (settings[propertyName] !== undefined)
+        if (stored !== undefined) {
+            // A stored value that does not fit (a row written by hand or by another program) would
+            // throw here and stop every later setting: the default replaces it, in the store too.
+            if (_fitsSetting(propertyName, stored)) {
+                try {
+                    settings[propertyName] = stored
+                    return
+                } catch (error) {
+                }
+            }
+            console.debug("WARNING: Settings: the stored value of", propertyName, "does not fit the setting:",
+                          JSON.stringify(stored), "- the default", JSON.stringify(settings[propertyName]), "is used and stored")
+        }
+        if (settings[propertyName] !== undefined)
             setValue(propertyName, settings[propertyName])
     }
 
