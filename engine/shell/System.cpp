@@ -1,5 +1,7 @@
 #include "System.h"
 
+#include "QmlBindingInspector.h"
+
 #include "JsonTextReader.h"
 #include "JsonTextWriter.h"
 
@@ -308,11 +310,7 @@ bool System::isPropertySerializableAtPooling(QObject* object, const QString& pro
     const QQmlProperty property(object, propertyName);
     if (!property.isValid() || !property.isProperty() || !property.isWritable())
         return false;
-    // Bindable properties tell whether a binding drives them; others are taken as plain values.
-    const QMetaProperty meta = property.property();
-    if (meta.isBindable() && meta.bindable(object).hasBinding())
-        return false;
-    return true;
+    return !QmlBindingInspector::hasBinding(object, propertyName);
 }
 
 void System::outputDeclarativePropertyInformation(QObject*, const QString&) {}

@@ -392,6 +392,10 @@ void tst_System::serializableAtPooling_data() {
     QTest::newRow("item value") << "width" << true;
     QTest::newRow("item value x") << "x" << true;
     QTest::newRow("item binding") << "height" << false;
+    QTest::newRow("binding on a declared property") << "bound" << false;
+    QTest::newRow("declared property bound later with Qt.binding") << "boundLater" << false;
+    QTest::newRow("item property bound later with Qt.binding") << "y" << false;
+    QTest::newRow("binding replaced by a value") << "unbound" << true;
     QTest::newRow("read-only") << "fixed" << false;
     QTest::newRow("not a property") << "nothing" << false;
     QTest::newRow("method") << "update" << false;
@@ -407,9 +411,17 @@ void tst_System::serializableAtPooling() {
 Item {
     property real plain: 5
     readonly property int fixed: 1
+    property real bound: plain * 2
+    property real boundLater: 0
+    property real unbound: plain * 4
     width: 10
     height: plain * 3
     x: 4
+    Component.onCompleted: {
+        boundLater = Qt.binding(function() { return plain + 1 })
+        y = Qt.binding(function() { return plain + 2 })
+        unbound = 7
+    }
 }
 )",
                       QUrl());
