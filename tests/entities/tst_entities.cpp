@@ -73,6 +73,7 @@ private slots:
     void creationByTypeNames();
     void scriptComponentRunsItsHooks();
     void entitySelectionBlinksAndRestores();
+    void coreUpdatesTheContainersChildren();
 
 private:
     QObject* loadScene(const QString& fileName);
@@ -385,10 +386,19 @@ void TestEntities::restoresPropertiesOnReuse_data() {
                                                 << "{}"
                                                 << "return e.doubled"
                                                 << "2";
-    QTest::newRow("creation map wins") << "e.label = 'z'"
-                                       << "{label: 'b', count: 6}"
-                                       << "return [e.label, e.count].join()"
-                                       << "b,6";
+    QTest::newRow("the entity's reset follows the creation map") << "e.label = 'z'"
+                                                                 << "{label: 'b', count: 6}"
+                                                                 << "return [e.label, e.count].join()"
+                                                                 << "a,1";
+    QTest::newRow("the engine restores nothing itself") << "e.count = 7; e.child.frame = 4"
+                                                        << "{resetOnReuse: false}"
+                                                        << "return [e.count, e.child.frame].join()"
+                                                        << "7,4";
+    QTest::newRow("only the creation map changes an entity that resets nothing")
+        << "e.label = 'z'; e.count = 5"
+        << "{resetOnReuse: false, count: 6}"
+        << "return [e.label, e.count].join()"
+        << "z,6";
     QTest::newRow("identity is the manager's") << ""
                                                << "{}"
                                                << "return [e.entityId, e.objectName].join()"
@@ -681,6 +691,28 @@ void TestEntities::entitySelectionBlinksAndRestores() {
     selection->setProperty("state", QString());
     QVERIFY(!animation->property("running").toBool());
     QCOMPARE(highlighted->property("opacity").toReal(), 0.8);
+}
+
+void TestEntities::coreUpdatesTheContainersChildren() {
+    std::unique_ptr<QObject> scene(loadScene(QStringLiteral("Helpers.qml")));
+    QVERIFY(scene);
+    QObject* core = scene->property("core").value<QObject*>();
+    QObject* idle = scene->property("idleCore").value<QObject*>();
+    QVERIFY(core && idle);
+    QCOMPARE(core->objectName(), QStringLiteral("Core"));
+    QVERIFY(core->findChild<QObject*>(QStringLiteral("updateTimer"))->property("running").toBool());
+    // Without a container the loop does not run.
+    QVERIFY(logged(
+        QStringLiteral("WARNING: no entityContainer specified for core, do not run the update loop!")));
+    QVERIFY(!idle->findChild<QObject*>(QStringLiteral("updateTimer"))->property("running").toBool());
+    QVERIFY(logged(QStringLiteral("initialized Core, lastUpdate date property: ")));
+    // A pass calls update() on every child that has one, in child order, and sums the time.
+    scene->setProperty("updateOrder", QString());
+    QVERIFY(QMetaObject::invokeMethod(core, "update"));
+    QVERIFY(QMetaObject::invokeMethod(core, "update"));
+    QCOMPARE(scene->property("updateOrder").toString(), QStringLiteral("1212"));
+    const double delta = core->property("deltaTime").toDouble();
+    QVERIFY(delta >= 0 && core->property("timeSum").toDouble() >= delta);
 }
 
 QTEST_MAIN(TestEntities)

@@ -1,7 +1,7 @@
 import QtQuick
 import Lumo 1.0
 
-// ScriptComponent and EntitySelection in a small entity.
+// ScriptComponent, EntitySelection and Core in a small entity.
 Item {
     id: root
     property alias counting: countingScript
@@ -10,6 +10,9 @@ Item {
     property alias selection: selection
     property alias highlighted: highlighted
     property alias actor: actor
+    property alias core: core
+    property alias idleCore: idleCore
+    property string updateOrder
 
     Item { id: level }
     EntityManager { id: entityManager; entityContainer: level }
@@ -24,6 +27,15 @@ Item {
         ScriptComponent { id: passiveScript; javaScriptSourceUrl: "passive.js" }
         ScriptComponent { id: missingScript; javaScriptSourceUrl: "nothing-here.js" }
     }
+
+    Item {
+        id: updated
+        Item { objectName: "first"; function update() { root.updateOrder += "1" } }
+        Item { objectName: "plain" }
+        Item { objectName: "second"; function update() { root.updateOrder += "2" } }
+    }
+    Core { id: core; entityContainer: updated }
+    Core { id: idleCore }
 
     Rectangle { id: highlighted; width: 10; height: 10; opacity: 0.8 }
     EntitySelection { id: selection; opacityChangeItem: highlighted }

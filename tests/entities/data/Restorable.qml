@@ -2,7 +2,7 @@ import QtQuick
 import Lumo 1.0
 
 // An entity with one property of each kind the pooled-property restore must handle. It snapshots
-// itself when it completes.
+// itself when it completes and, unless told otherwise, restores the snapshot when it is reused.
 EntityBase {
     id: entity
     entityType: "restorable"
@@ -31,5 +31,11 @@ EntityBase {
         x: entity.count * 3
     }
 
+    property bool resetOnReuse: true
+
     Component.onCompleted: saveProperties(entity)
+    onUsedFromPool: {
+        if (resetOnReuse)
+            resetDefaultProperties()
+    }
 }

@@ -57,8 +57,9 @@ EntityDeclarative {
 
     // Snapshot of object's (and, recursively, its child items') property values that the system object
     // accepts for pooling: writable and not bound. The identity properties belong to the manager and
-    // are never stored. Call it once, e.g. when the entity completes; a pooled entity that has a
-    // snapshot gets it back from the manager when it is reused, before the creation map is applied.
+    // are never stored. The engine calls neither this nor resetDefaultProperties: a pooled entity that
+    // wants its initial values back on reuse calls saveProperties once (e.g. when it completes) and
+    // resetDefaultProperties in its usedFromPool handler, which runs after the creation map is applied.
     function saveProperties(object) {
         if (!object)
             return
@@ -89,19 +90,10 @@ EntityDeclarative {
     }
 
     // Restores the snapshot of saveProperties. The entity's own visible is set last, so it never shows
-    // at its old position.
+    // at its old position. Values go back through writePropertyKeepingBindings, so a property whose
+    // value a QML binding computes keeps that binding: it is corrected by the binding itself once its
+    // inputs are restored.
     function resetDefaultProperties() {
-        __restoreRecords(false)
-    }
-
-    function __resetDefaultPropertiesForReuse() {
-        // visible of a pooled entity is the manager's business
-        __restoreRecords(true)
-    }
-
-    // Values go back through writePropertyKeepingBindings, so a property whose value a QML binding
-    // computes keeps that binding: it is corrected by the binding itself once its inputs are restored.
-    function __restoreRecords(leaveVisibleAlone) {
         var records = __defaultProperties
         if (!records)
             return
@@ -124,7 +116,7 @@ EntityDeclarative {
             }
         }
         var first = records[0].storedProperties
-        if (!leaveVisibleAlone && records.length > 1 && first.visible !== undefined && first.visible !== visible)
+        if (records.length > 1 && first.visible !== undefined && first.visible !== visible)
             visible = first.visible
     }
 

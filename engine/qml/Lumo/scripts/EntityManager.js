@@ -222,10 +222,8 @@ function indexOfPooledEntityForProperties(properties) {
 function reusePooledEntity(index, properties) {
     var pool = pooledEntities[properties.entityType]
     var entity = pool.splice(index, 1)[0]
-    // An entity that took a snapshot with saveProperties gets its stored values back first, so the
-    // creation map below has the last word.
-    if (entity.__defaultProperties)
-        entity.__resetDefaultPropertiesForReuse()
+    // Only the creation map changes a reused entity: restoring its other properties is the entity's
+    // own business (its usedFromPool handler, with resetDefaultProperties for instance).
     var id = properties.entityId ? properties.entityId
                                  : generatedEntityId(properties.entityType, properties.variationType)
     register(entity, id)
