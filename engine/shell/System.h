@@ -71,7 +71,8 @@ public:
     // Called by the application whenever its cocos renderer is switched on or off.
     void setCocosRenderer(bool enabled) { m_cocosRenderer = enabled; }
     ScreenOrientation screenOrientation() const { return m_screenOrientation; }
-    // Largest texture side in pixels the graphics driver accepts; read from the kit on every access.
+    // Largest texture side in pixels the graphics driver accepts: from the kit's context when one is
+    // current, otherwise from a GLES context made once, on first use, for this question alone.
     int maxTextureSize() const;
     bool gamePaused() const { return m_gamePaused; }
     QString macAddress() const { return m_macAddress; }

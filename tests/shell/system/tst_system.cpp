@@ -126,9 +126,11 @@ void tst_System::buildFacts() {
     QCOMPARE(platforms.keyToValue("Linux"), 7);
     const QMetaEnum orientations = QMetaEnum::fromType<System::ScreenOrientation>();
     QCOMPARE(orientations.keyToValue("ScreenOrientationSensorLandscape"), 4);
-    // Without a current GL context the kit reports its default limit.
-    QCOMPARE(system->property("maxTextureSize").toInt(),
-             int(cocos2d::CCConfiguration::kDefaultMaxTextureSize));
+    // Without the kit's context (the QML renderer) the limit comes from a context made for it: the
+    // machine's real one, not the kit's guess.
+    QVERIFY2(system->property("maxTextureSize").toInt() >
+                 int(cocos2d::CCConfiguration::kDefaultMaxTextureSize),
+             qPrintable(QString::number(system->property("maxTextureSize").toInt())));
 }
 
 void tst_System::orientation_data() {
