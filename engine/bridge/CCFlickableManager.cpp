@@ -25,12 +25,10 @@ CCNode* CCFlickableManager::createNode(QQuickItem* item, CCNode* parentNode) {
     applyInitialGeometry(item, node);
     node->setAnchorPoint(ccp(0, 1));
     connectCommon(item);
-    // The common position and rotation handling would drop the content offset.
+    // The flickable's own moves place the base node at once, with the clip region.
     disconnectItem(item, SIGNAL(xChanged()), SLOT(itemPositionChanged()));
     disconnectItem(item, SIGNAL(yChanged()), SLOT(itemPositionChanged()));
     disconnectItem(item, SIGNAL(rotationChanged()), SLOT(itemRotationChanged()));
-    connectItem(item, SIGNAL(contentXChanged()), SLOT(itemContentXChanged()));
-    connectItem(item, SIGNAL(contentYChanged()), SLOT(itemContentYChanged()));
     record(item, node);
     placeBaseNode(item, node);
     updateClipRegion(item);
@@ -52,9 +50,8 @@ CCNode* CCFlickableManager::createNode(QQuickItem* item, CCNode* parentNode) {
 }
 
 void CCFlickableManager::placeBaseNode(QQuickItem* item, CCNode* node) {
-    const CCPoint position = ItemGeometry::nodePosition(item);
-    node->setPosition(ccp(position.x - float(item->property("contentX").toDouble()),
-                          position.y + float(item->property("contentY").toDouble())));
+    // The content offset is the content item's own position: its node, below this one, carries it.
+    node->setPosition(ItemGeometry::nodePosition(item));
 }
 
 void CCFlickableManager::updateClipRegion(QQuickItem* item) {
@@ -63,22 +60,6 @@ void CCFlickableManager::updateClipRegion(QQuickItem* item) {
         return;
     clip->setClippingRegion(float(item->x()), float(item->y()), float(item->width()), float(item->height()));
     clip->setRotation(float(item->rotation()));
-}
-
-void CCFlickableManager::itemContentXChanged() {
-    QQuickItem* item = senderItem();
-    if (CCNode* node = nodeForItem(item))
-        placeBaseNode(item, node);
-}
-
-void CCFlickableManager::itemContentYChanged() {
-    QQuickItem* item = senderItem();
-    CCNode* node = nodeForItem(item);
-    if (!node) {
-        qWarning() << "no node found for this flickable yet:" << item;
-        return;
-    }
-    placeBaseNode(item, node);
 }
 
 void CCFlickableManager::itemFlickableSizeChanged() {

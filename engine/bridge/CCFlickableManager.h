@@ -4,11 +4,11 @@
 
 class CCClipNode;
 
-// Takes QML Flickables (and the list and grid views built on them). A clip node hangs below the
+// Takes QML Flickables and the views built on them (ListView, GridView). A clip node hangs below the
 // parent node and the flickable's base node below the clip node. The items declared inside a
-// flickable are child objects of the flickable but child items of its content item; their nodes hang
-// under the base node, which therefore carries the content offset: it sits at
-// (x - contentX, contentY - y). With clip on, drawing is cut to the flickable's rectangle.
+// flickable (and a view's delegates) are child items of its content item, whose node hangs under the
+// base node and carries the content offset, since the content item sits at (-contentX, -contentY).
+// With clip on, drawing is cut to the flickable's rectangle.
 class CCFlickableManager : public AbstractCCNodeManager {
     Q_OBJECT
 public:
@@ -18,8 +18,6 @@ public:
     cocos2d::CCNode* createNode(QQuickItem* item, cocos2d::CCNode* parentNode) override;
 
 public slots:
-    void itemContentXChanged();
-    void itemContentYChanged();
     void itemFlickableSizeChanged();
     // The flickable's own moves keep the content offset in the base node.
     void itemFlickablePositionChanged();

@@ -26,9 +26,10 @@ bool CCNodeManager::handles(QObject* item) const {
         return false;
     if (isDrawable(item))
         return true;
-    const QObjectList& children = item->children();
-    for (QObject* child : children) {
-        if (qobject_cast<QQuickItem*>(child) && handles(child))
+    // Child items, as Qt Quick draws them: a Repeater's or a view's delegates are no child objects.
+    const QList<QQuickItem*> children = static_cast<QQuickItem*>(item)->childItems();
+    for (QQuickItem* child : children) {
+        if (handles(child))
             return true;
     }
     return false;

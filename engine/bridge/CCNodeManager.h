@@ -2,8 +2,8 @@
 
 #include "AbstractCCNodeManager.h"
 
-// Takes container items: any item that is, or has below it (through child objects that are items),
-// something drawable or an engine item observer. Its node only carries the transform for the
+// Takes container items: any item that is, or has below it (through its child items), something
+// drawable or an engine item observer. Its node only carries the transform for the
 // children's nodes (not drawable). Items without drawable content below them get no node at all.
 class CCNodeManager : public AbstractCCNodeManager {
     Q_OBJECT

@@ -75,13 +75,18 @@ Cocos2DWrapper::~Cocos2DWrapper() {
         delete manager;
     m_managers.clear();
     m_animatedSpriteManager = nullptr;
+    for (CCNode* held : std::as_const(m_detached))
+        held->release();
+    m_detached.clear();
     if (m_rootLayer)
         m_rootLayer->release();
     m_rootLayer = nullptr;
 }
 
 bool Cocos2DWrapper::parentStillMirrored(QObject* object) const {
-    return object && object->parent() && m_nodes.contains(object->parent());
+    const auto it = m_placements.constFind(object);
+    return it != m_placements.constEnd() && !m_detached.contains(object) && it->parentItem &&
+           m_nodes.contains(it->parentItem);
 }
 
 void Cocos2DWrapper::setClock(std::function<qint64()> clockOrNull) {
@@ -132,55 +137,198 @@ void Cocos2DWrapper::dropEmptyBatchNodes() {
 }
 
 // ---- tree mirroring -------------------------------------------------------------------------
+// The node tree follows the item tree (child items, as Qt Quick draws them, not child objects): a
+// node hangs under the node of its item's parent item. An item that no manager takes has nothing to
+// draw below it and gets no node, but the bridge follows it all the same, so that a drawable item added
+// below it later gives it (and its ancestors) a node then.
+
+AbstractCCNodeManager* Cocos2DWrapper::managerFor(QQuickItem* item) const {
+    for (AbstractCCNodeManager* candidate : m_managers) {
+        if (candidate->handles(item))
+            return candidate;
+    }
+    return nullptr;
+}
 
 void Cocos2DWrapper::createCocosTreeFromQmlTree(QObject* object) {
     if (!m_initialised || !object)
         return;
-    AbstractCCNodeManager* manager = nullptr;
-    for (AbstractCCNodeManager* candidate : m_managers) {
-        if (candidate->handles(object)) {
-            manager = candidate;
-            break;
-        }
-    }
-    if (!manager)
-        return;
-    auto* item = qobject_cast<QQuickItem*>(object);
-    if (!item)
-        return;
+    if (auto* item = qobject_cast<QQuickItem*>(object))
+        mirrorSubtree(item);
+}
 
-    if (!m_nodes.contains(object)) {
-        CCNode* parentNode = nullptr;
-        QObject* parentObject = object->parent();
-        // The view's own root item holds the document's root object; it is drawn by no one.
-        if (m_view && parentObject == m_view->contentItem())
-            parentObject = nullptr;
-        if (parentObject) {
-            parentNode = m_nodes.value(parentObject, nullptr);
-            if (!parentNode)
-                qWarning().nospace()
-                    << "WARNING: no parentNode was found for this object, although the QML parent exists: "
-                    << object << ", parentItem: " << parentObject
-                    << " - this is probably an issue that the paren item is not supported by cocos yet! The "
-                       "result is the node is added directly to the layer, and not to the parent node (which "
-                       "does not exist).";
-        }
-        if (CCNode* node = manager->createNode(item, parentNode))
-            m_nodes.insert(object, node);
-    }
-    if (!manager->mirrorsChildren())
+void Cocos2DWrapper::mirrorSubtree(QQuickItem* item) {
+    if (m_view && item == m_view->contentItem())
+        return;
+    follow(item);
+    AbstractCCNodeManager* manager = managerFor(item);
+    if (manager && !m_nodes.contains(item))
+        createNodeFor(item, manager);
+    if (manager && !manager->mirrorsChildren())
         return;
     // Copy: creating nodes can run QML code that changes the child list.
-    const QObjectList children = object->children();
-    for (QObject* child : children) {
-        if (qobject_cast<QQuickItem*>(child))
-            createCocosTreeFromQmlTree(child);
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        mirrorSubtree(child);
+}
+
+bool Cocos2DWrapper::createNodeFor(QQuickItem* item, AbstractCCNodeManager* manager) {
+    QObject* parentItem = nullptr;
+    CCNode* parentNode = parentNodeFor(item, &parentItem);
+    CCNode* node = manager->createNode(item, parentNode);
+    if (!node)
+        return false;
+    m_nodes.insert(item, node);
+    // Sprites of a shared sheet hang in the sheet's batch node: their manager places them.
+    if (manager == m_animatedSpriteManager)
+        return true;
+    CCNode* parent = parentNode ? parentNode : m_rootLayer;
+    CCNode* outermost = node;
+    while (outermost->getParent() && outermost->getParent() != parent)
+        outermost = outermost->getParent();
+    m_placements.insert(item, {outermost, parentItem});
+    return true;
+}
+
+CCNode* Cocos2DWrapper::parentNodeFor(QQuickItem* item, QObject** parentItemOut) {
+    QQuickItem* parent = item->parentItem();
+    *parentItemOut = nullptr;
+    // The view's own root item holds the document's root object; it is drawn by no one.
+    if (!parent || (m_view && parent == m_view->contentItem()))
+        return nullptr;
+    CCNode* node = m_nodes.value(parent, nullptr);
+    if (!node) {
+        // The parent had nothing to draw when it was mirrored; now it has.
+        AbstractCCNodeManager* manager = managerFor(parent);
+        if (manager && manager->mirrorsChildren() && createNodeFor(parent, manager))
+            node = m_nodes.value(parent, nullptr);
+    }
+    if (!node) {
+        qWarning().nospace()
+            << "WARNING: no parentNode was found for this object, although the QML parent exists: " << item
+            << ", parentItem: " << parent
+            << " - this is probably an issue that the paren item is not supported by cocos yet! The result "
+               "is "
+               "the node is added directly to the layer, and not to the parent node (which does not exist).";
+        return nullptr;
+    }
+    *parentItemOut = parent;
+    return node;
+}
+
+void Cocos2DWrapper::follow(QQuickItem* item) {
+    if (m_followed.contains(item))
+        return;
+    m_followed.insert(item);
+    connect(item, &QQuickItem::childrenChanged, this, [this, item] { markTreeChanged(item); });
+    connect(item, &QQuickItem::parentChanged, this, [this, item] { markTreeChanged(item); });
+    connect(item, &QObject::destroyed, this, &Cocos2DWrapper::forgetFollowed);
+}
+
+void Cocos2DWrapper::markTreeChanged(QQuickItem* item) {
+    if (!m_treeChanged.contains(item)) {
+        m_treeChanged.insert(item);
+        m_treeChangedOrder.push_back(item);
+    }
+}
+
+void Cocos2DWrapper::forgetFollowed(QObject* object) {
+    m_followed.remove(object);
+    m_treeChanged.remove(object);
+}
+
+void Cocos2DWrapper::applyTreeChanges() {
+    if (m_treeChangedOrder.empty())
+        return;
+    // Shallow items first: when an item moves under another one, that one already sits where its own
+    // item does, so no node can end up below itself, whatever order the moves were made in.
+    m_treeChangedByDepth.clear();
+    for (QQuickItem* item : m_treeChangedOrder) {
+        if (!m_treeChanged.remove(item))
+            continue; // destroyed since, or listed twice
+        int depth = 0;
+        for (QQuickItem* p = item->parentItem(); p; p = p->parentItem())
+            ++depth;
+        m_treeChangedByDepth.emplace_back(depth, item);
+    }
+    m_treeChangedOrder.clear();
+    std::stable_sort(m_treeChangedByDepth.begin(), m_treeChangedByDepth.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, item] : m_treeChangedByDepth) {
+        if (!m_followed.contains(item))
+            continue;
+        if (m_placements.contains(item))
+            placeNode(item);
+        else if (!m_nodes.contains(item) && item->parentItem())
+            mirrorSubtree(item); // it, or what it holds now, may have something to draw
+        bool added = false;
+        const QList<QQuickItem*> children = item->childItems();
+        for (QQuickItem* child : children) {
+            if (m_followed.contains(child))
+                continue;
+            mirrorSubtree(child);
+            added = true;
+        }
+        if (added)
+            restackChildren(item);
+    }
+    m_treeChangedByDepth.clear();
+}
+
+void Cocos2DWrapper::placeNode(QQuickItem* item) {
+    Placement& placement = m_placements[item];
+    CCNode* outermost = placement.outermost;
+    if (!item->parentItem()) {
+        // Qt Quick draws no item without a parent item: the node leaves the tree until it gets one.
+        if (outermost->getParent() && !m_detached.contains(item)) {
+            outermost->retain();
+            m_detached.insert(item, outermost);
+            outermost->removeFromParentAndCleanup(false);
+        }
+        placement.parentItem = nullptr;
+        return;
+    }
+    QObject* parentItem = nullptr;
+    CCNode* parentNode = parentNodeFor(item, &parentItem);
+    CCNode* target = parentNode ? parentNode : m_rootLayer;
+    if (!target || outermost->getParent() == target)
+        return;
+    for (CCNode* n = target; n; n = n->getParent()) {
+        if (n == outermost) {
+            qWarning() << "Cocos2DWrapper: WARNING: the node of" << item
+                       << "would hang below itself; it stays where it is";
+            return;
+        }
+    }
+    outermost->retain();
+    outermost->removeFromParentAndCleanup(false);
+    target->addChild(outermost, int(item->z()));
+    outermost->release();
+    if (CCNode* held = m_detached.take(item))
+        held->release();
+    placement.parentItem = parentItem;
+    // Its place is now taken in the new parent's coordinates.
+    updateItemPosition(item);
+}
+
+void Cocos2DWrapper::restackChildren(QQuickItem* item) {
+    CCNode* node = m_nodes.value(item, nullptr);
+    if (!node)
+        return;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children) {
+        const auto it = m_placements.constFind(child);
+        if (it != m_placements.constEnd() && it->outermost->getParent() == node)
+            node->reorderChild(it->outermost, int(child->z()));
     }
 }
 
 void Cocos2DWrapper::itemDestroyed(QObject* object) {
     m_nodes.remove(object);
     m_pending.remove(object);
+    m_placements.remove(object);
+    if (CCNode* held = m_detached.take(object))
+        held->release();
 }
 
 CCNode* Cocos2DWrapper::getNodeFromObject(QQuickItem* item) const {
@@ -270,6 +418,7 @@ void Cocos2DWrapper::frameTick(double dtSeconds) {
     applyWindowSettings();
     if (m_scheduler && m_system && !m_system->property("gamePaused").toBool())
         m_scheduler->update(dtSeconds);
+    applyTreeChanges();
     applyPendingGeometry();
 }
 

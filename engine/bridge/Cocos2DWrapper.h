@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -63,7 +64,11 @@ public:
     // Node position updates applied by frame ticks so far (for tests and benchmarks).
     quint64 positionUpdatesApplied() const { return m_positionUpdates; }
     int registeredNodeCount() const { return int(m_nodes.size()); }
-    // True while object's parent object still has a node in the registry.
+    // Items whose child list and parent the bridge follows (for tests).
+    int followedItemCount() const { return int(m_followed.size()); }
+    // True when the bridge placed object's node under its parent item's node, that parent item still has
+    // a node, and the bridge did not take the node out of the tree itself: a node without parent then
+    // means something removed it behind the bridge's back.
     bool parentStillMirrored(QObject* object) const;
     // Milliseconds since the epoch for the double-click rule; tests set a clock of their own.
     void setClock(std::function<qint64()> clockOrNull);
@@ -94,6 +99,10 @@ signals:
     void applicationResumed();
 
 public slots:
+    // Mirrors object and every item below it (child items, as Qt Quick draws them) and from then on
+    // follows that part of the tree: items added later (delegates, a Loader's new item, objects made
+    // with createObject), moved to another parent or removed get, move or lose their nodes at the next
+    // frame tick. Calling it again for a mirrored item does nothing but mirror what is new below it.
     void createCocosTreeFromQmlTree(QObject* object);
     void itemDestroyed(QObject* object);
     void updateItemPosition(QQuickItem* sendingItem);
@@ -119,6 +128,27 @@ private:
 
     // The item's pending entry with mark added (made on first use); null for an item without a node.
     PendingGeometry* markPending(QQuickItem* item, int mark);
+
+    // Tree following (see createCocosTreeFromQmlTree).
+    struct Placement {
+        cocos2d::CCNode* outermost = nullptr; // the base node, or the node the manager hung it under
+        QObject* parentItem = nullptr;        // the item whose node outermost hangs under (null: root layer)
+    };
+    AbstractCCNodeManager* managerFor(QQuickItem* item) const;
+    void mirrorSubtree(QQuickItem* item);
+    // Makes item's node with manager under its parent item's node; false when none was made.
+    bool createNodeFor(QQuickItem* item, AbstractCCNodeManager* manager);
+    // The node item's node hangs under: its parent item's node, made now when that item had nothing to
+    // draw so far; null for the root layer.
+    cocos2d::CCNode* parentNodeFor(QQuickItem* item, QObject** parentItem);
+    void follow(QQuickItem* item);
+    void markTreeChanged(QQuickItem* item);
+    void forgetFollowed(QObject* object);
+    void applyTreeChanges();
+    // Moves item's placed node under its parent item's node, or out of the tree without a parent item.
+    void placeNode(QQuickItem* item);
+    // Sibling nodes in the order of their items (z first, then the child list), as Qt Quick stacks them.
+    void restackChildren(QQuickItem* item);
     void applyPendingGeometry();
     void applyWindowSettings();
     void sendKey(int type, int qtKey, int qtModifiers, bool autoRepeat);
@@ -135,7 +165,13 @@ private:
     bool m_initialised = false;
     // Keyed by the item's address; entries of destroyed items are removed by itemDestroyed.
     QHash<QObject*, PendingGeometry> m_pending;
-    std::vector<QObject*> m_finishedPending; // reused by the tick so it allocates nothing
+    std::vector<QObject*> m_finishedPending;      // reused by the tick so it allocates nothing
+    QHash<QObject*, Placement> m_placements;      // nodes the bridge placed in the tree itself
+    QHash<QObject*, cocos2d::CCNode*> m_detached; // placed nodes out of the tree (one reference held)
+    QSet<QObject*> m_followed;                    // items whose children and parent are followed
+    QSet<QObject*> m_treeChanged;                 // followed items whose parent or children changed
+    std::vector<QQuickItem*> m_treeChangedOrder;
+    std::vector<std::pair<int, QQuickItem*>> m_treeChangedByDepth; // reused by the tick
     quint64 m_positionUpdates = 0;
     LumoScheduler* m_scheduler = nullptr;
     QPointer<QObject> m_system;

@@ -475,7 +475,8 @@ Item { Item { objectName: "group"
     const unsigned heldByTree = rectangleNode->retainCount();
     const int registered = h.wrapper()->registeredNodeCount();
     delete h.find("group"); // the parent goes first, its children after it
-    QCOMPARE(h.wrapper()->registeredNodeCount(), registered - 4);
+    // group, r, the flickable, its content item and the rectangle inside it.
+    QCOMPARE(h.wrapper()->registeredNodeCount(), registered - 5);
     QCOMPARE(rectangleNode->retainCount(), heldByTree - 2); // neither the tree nor the manager holds it
     QCOMPARE(rectangleNode->getParent(), static_cast<CCNode*>(nullptr));
     rectangleNode->release();

@@ -124,6 +124,23 @@ void tst_Conformance::bothRenderersAgree_data() {
         << "" << 0.01 << QStringList{"15,15=#ff00ff",  "15,25=#ffff00",  "65,15=#ff00ff", "65,25=#ffff00",
                                      "115,20=#ff8000", "125,20=#008080", "5,5=#000000"}
         << QStringList{};
+    QTest::newRow("delegates of Repeater, ListView, GridView, PathView and ObjectModel")
+        << "views.qml" << 3 << ""
+        << "" << 0.01 << QStringList{"18,18=#ff0000",  "98,18=#00ffff",  "20,45=#8000ff",  "20,55=#ff8000",
+                                     "20,135=#ff8000", "69,49=#00ff80",  "109,89=#ff0080", "185,50=#ff00ff",
+                                     "70,130=#c0c0c0", "90,130=#404040", "55,45=#000000"}
+        << QStringList{};
+    QTest::newRow("tree before its changes")
+        << "dynamic.qml" << 20 << ""
+        << "" << 0.01 << QStringList{"20,20=#ff0000",  "50,20=#ff0000",  "110,20=#ffff00", "140,20=#ff00ff",
+                                     "170,50=#008080", "170,80=#00ffff", "200,20=#ffffff", "80,20=#000000"}
+        << QStringList{};
+    QTest::newRow("loaders switched, objects made, moved, destroyed, unparented, swapped")
+        << "dynamic.qml" << 60 << ""
+        << "" << 0.01 << QStringList{"20,20=#00ff00",   "50,20=#0000ff",  "80,20=#0000ff",  "80,50=#000000",
+                                     "110,20=#000000",  "110,60=#ffff00", "140,20=#000000", "10,70=#00ffff",
+                                     "170,110=#008080", "170,50=#000000", "170,80=#000000", "200,20=#000000"}
+        << QStringList{"conformance: tree changed"};
     // The engine's scheduler steps the physics world in both renderers, frame for frame.
     QTest::newRow("physics box half way")
         << "physics.qml" << 20 << ""
