@@ -1,5 +1,6 @@
 #include "AbstractCCNodeManager.h"
 
+#include "CCClipNode.h"
 #include "Cocos2DWrapper.h"
 #include "ItemGeometry.h"
 #include "ItemSignalRelay.h"
@@ -114,6 +115,57 @@ void AbstractCCNodeManager::applyInitialGeometry(QQuickItem* item, CCNode* node)
     node->setIsVisible(item->isVisible());
 }
 
+CCClipNode* AbstractCCNodeManager::ensureClipNode(QQuickItem* item, CCNode* node) {
+    if (CCClipNode* clip = clipNodeOf(item))
+        return clip;
+    CCNode* parent = node->getParent();
+    if (!parent)
+        return nullptr;
+    // The clip node takes the base node's place among its siblings.
+    CCClipNode* clip = CCClipNode::node();
+    const int z = node->getZOrder();
+    node->retain();
+    parent->removeChild(node, false);
+    parent->addChild(clip, z);
+    clip->addChild(node, 0);
+    node->release();
+    m_clipNodes.insert(item, clip);
+    updateClipRegion(item);
+    return clip;
+}
+
+CCNode* AbstractCCNodeManager::outerNodeOf(QObject* item) const {
+    if (CCClipNode* clip = clipNodeOf(item))
+        return clip;
+    return nodeForItem(item);
+}
+
+void AbstractCCNodeManager::updateClipRegion(QQuickItem* item) {
+    CCClipNode* clip = clipNodeOf(item);
+    if (!clip)
+        return;
+    QQuickItem* parent = item->parentItem();
+    const QPointF corners[] = {QPointF(0, 0), QPointF(item->width(), 0),
+                               QPointF(item->width(), item->height()), QPointF(0, item->height())};
+    std::vector<CCPoint> quad;
+    quad.reserve(4);
+    for (const QPointF& corner : corners) {
+        const QPointF p = parent ? item->mapToItem(parent, corner) : item->mapToScene(corner);
+        quad.push_back(ccp(float(p.x()), float(-p.y())));
+    }
+    clip->setClippingQuad(quad);
+    clip->setClipsToBounds(item->clip());
+}
+
+void AbstractCCNodeManager::itemClipChanged(bool clipped) {
+    QQuickItem* item = senderItem();
+    CCNode* node = nodeForItem(item);
+    if (!node)
+        return;
+    if (CCClipNode* clip = clipped ? ensureClipNode(item, node) : clipNodeOf(item))
+        clip->setClipsToBounds(clipped);
+}
+
 void AbstractCCNodeManager::connectCommon(QQuickItem* item) {
     if (!ItemGeometry::reportsOwnGeometry(item)) {
         connectItem(item, SIGNAL(xChanged()), SLOT(itemPositionChanged()));
@@ -140,6 +192,13 @@ void AbstractCCNodeManager::connectCommon(QQuickItem* item) {
     connectItem(item, SIGNAL(scaleChanged()), SLOT(itemScaleChanged()));
     connectItem(item, SIGNAL(visibleChanged()), SLOT(itemVisibleChanged()));
     connectItem(item, SIGNAL(zChanged()), SLOT(itemZChanged()));
+    connectItem(item, SIGNAL(clipChanged(bool)), SLOT(itemClipChanged(bool)));
+}
+
+void AbstractCCNodeManager::record(QQuickItem* item, CCNode* node) {
+    m_nodes.insert(item, node);
+    if (item->clip())
+        ensureClipNode(item, node);
 }
 
 void AbstractCCNodeManager::connectOpacityChain(QQuickItem* item, const char* slot) {
@@ -156,8 +215,10 @@ void AbstractCCNodeManager::hideOrShowForOpacity(QQuickItem* item, CCNode* base,
 }
 
 void AbstractCCNodeManager::itemPositionChanged() {
-    if (QQuickItem* item = senderItem())
+    if (QQuickItem* item = senderItem()) {
         m_wrapper->updateItemPosition(item);
+        updateClipRegion(item);
+    }
 }
 
 void AbstractCCNodeManager::itemRotationChanged() {
@@ -169,6 +230,7 @@ void AbstractCCNodeManager::itemRotationChanged() {
         return;
     }
     m_wrapper->updateItemRotation(item, ItemGeometry::rotation(item));
+    updateClipRegion(item);
 }
 
 void AbstractCCNodeManager::itemScaleChanged() {
@@ -184,6 +246,7 @@ void AbstractCCNodeManager::itemSizeChanged() {
     node->setScaleX(float(scale.x()));
     node->setScaleY(float(scale.y()));
     m_wrapper->updateItemPosition(item);
+    updateClipRegion(item);
 }
 
 void AbstractCCNodeManager::itemVisibleChanged() {
@@ -202,12 +265,14 @@ void AbstractCCNodeManager::itemZChanged() {
             << item;
         return;
     }
-    if (!node->getParent()) {
+    // A clipped item (and every flickable) restacks its clip node among its siblings.
+    CCNode* outer = outerNodeOf(item);
+    if (!outer->getParent()) {
         qWarning() << "AbstractCCNodeManager: z cannot be changed, because it has no parent! for this item"
                    << item;
         return;
     }
-    node->getParent()->reorderChild(node, int(item->z()));
+    outer->getParent()->reorderChild(outer, int(item->z()));
 }
 
 void AbstractCCNodeManager::itemDestroyed(QObject* object) {
@@ -215,6 +280,14 @@ void AbstractCCNodeManager::itemDestroyed(QObject* object) {
     if (ItemSignalRelay* relay = m_relays.take(object))
         relay->deleteLater();
     CCNode* node = m_nodes.take(object);
+    // A clip node leaves the tree with the base node it holds.
+    CCClipNode* clip = m_clipNodes.take(object);
+    if (node && clip && node->getParent() == clip && clip->getParent()) {
+        clip->removeFromParentAndCleanup(true);
+        node->release();
+        m_wrapper->itemDestroyed(object);
+        return;
+    }
     if (node) {
         if (node->getParent()) {
             node->removeFromParentAndCleanup(true);

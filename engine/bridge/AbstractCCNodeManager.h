@@ -7,6 +7,7 @@
 
 class QQuickItem;
 class Cocos2DWrapper;
+class CCClipNode;
 class ItemSignalRelay;
 namespace cocos2d {
 class CCNode;
@@ -56,6 +57,8 @@ public slots:
     // Takes the item's node out of the tree, drops the manager's reference and the map entry, and
     // tells the wrapper. object is already partly destroyed: only its address is used.
     virtual void itemDestroyed(QObject* object);
+    // clip: true cuts the item's drawing and its children's to the item's rectangle.
+    void itemClipChanged(bool clipped);
     void itemChildrenChanged() {}
     void itemComponentCompleted() {}
 
@@ -73,7 +76,17 @@ protected:
     // The item's and every ancestor's opacityChanged reach slot (the ancestors through the item's
     // own signal).
     void connectOpacityChain(QQuickItem* item, const char* slot);
-    void record(QQuickItem* item, cocos2d::CCNode* node) { m_nodes.insert(item, node); }
+    // Records node as item's base node (and, when the item clips, puts a clip node above it).
+    void record(QQuickItem* item, cocos2d::CCNode* node);
+    // Clipping: a clip node between the parent node and the item's base node cuts drawing to the
+    // item's rectangle in the item's own frame (its scale, rotation, transform origin and transforms),
+    // as Qt Quick clips. Made when the item first clips (or, with always, at once) and kept afterwards.
+    CCClipNode* ensureClipNode(QQuickItem* item, cocos2d::CCNode* node);
+    CCClipNode* clipNodeOf(QObject* item) const { return m_clipNodes.value(item, nullptr); }
+    // The node that hangs in the parent node: the clip node when there is one, else the base node.
+    cocos2d::CCNode* outerNodeOf(QObject* item) const;
+    // The clip node's shape follows the item's rectangle in its parent item's coordinates.
+    void updateClipRegion(QQuickItem* item);
     // Opacity rule: drawn child opacity = effective opacity * 255; the base node hides at 0.01 or less
     // and shows again when the item is visible. setOpacity receives the 0..255 value.
     template <typename SetOpacity>
@@ -98,6 +111,7 @@ private:
     ItemSignalRelay* relayFor(QQuickItem* item);
 
     QHash<QObject*, ItemSignalRelay*> m_relays;
+    QHash<QObject*, CCClipNode*> m_clipNodes; // not retained: their parent nodes hold them
     QQuickItem* m_senderItem = nullptr;
 
     void hideOrShowForOpacity(QQuickItem* item, cocos2d::CCNode* base, double opacity);

@@ -47,6 +47,16 @@ void CCClipNode::setClippingRegion(float x, float y, float width, float height) 
     }
 }
 
+void CCClipNode::setClippingQuad(const std::vector<CCPoint>& corners) {
+    if (!m_stencil) {
+        m_stencil = FilledPolygonNode::create(corners, nullptr, ccc4F(1, 1, 1, 1), true, false);
+        m_stencil->retain();
+    } else {
+        m_stencil->setPoints(corners);
+    }
+    m_stencil->setRotation(0);
+}
+
 void CCClipNode::setRotation(float degrees) {
     if (!m_stencil)
         setClippingRegion(m_region.origin.x, m_region.origin.y, m_region.size.width, m_region.size.height);

@@ -2,6 +2,8 @@
 
 #include <cocos2d.h>
 
+#include <vector>
+
 class FilledPolygonNode;
 
 // A kit node that draws its children only inside a clipping rectangle, using one bit of the stencil
@@ -15,6 +17,9 @@ public:
     ~CCClipNode() override; // releases the stencil shape
 
     void setClippingRegion(float x, float y, float width, float height);
+    // The clipping shape as four corners in the clip node's own coordinates (points, y up): an item's
+    // rectangle after its own position, scale, rotation, transform origin and transforms.
+    void setClippingQuad(const std::vector<cocos2d::CCPoint>& corners);
     void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
     bool getClipsToBounds() const { return m_clipsToBounds; }
     // Turns the stencil rectangle about the clip node's origin (the parent item's top-left corner);

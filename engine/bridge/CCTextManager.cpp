@@ -84,6 +84,7 @@ void CCTextManager::itemPositionChanged() {
     QQuickItem* item = senderItem();
     if (CCNode* node = nodeForItem(item))
         node->setPosition(ItemGeometry::nodePosition(item));
+    updateClipRegion(item);
 }
 
 void CCTextManager::itemSizeChanged() {

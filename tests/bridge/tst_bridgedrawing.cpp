@@ -1,6 +1,9 @@
 // Qt Quick documents drawn by the cocos renderer and by Qt Quick's own software renderer (the QML
 // renderer), compared pixel by pixel: texts, rectangles, images and clipping.
 #include "BridgeHarness.h"
+#include "CCTextManager.h"
+
+#include <cocos2d.h>
 
 #include <QPainter>
 #include <QtTest>
@@ -63,6 +66,8 @@ class tst_BridgeDrawing : public QObject {
 private slots:
     void bothRenderersDrawAlike_data();
     void bothRenderersDrawAlike();
+    void zChangeRestacksFlickableAndClippedItem();
+    void changesRepaintOnlyWhatChanged();
 };
 
 void tst_BridgeDrawing::bothRenderersDrawAlike_data() {
@@ -217,6 +222,27 @@ void tst_BridgeDrawing::bothRenderersDrawAlike_data() {
                           "horizontalTileMode: BorderImage.Repeat; verticalTileMode: BorderImage.Round }")
                .arg(png)
         << 0;
+    const char* tall = "Rectangle { x: -20; y: -20; width: 200; height: 30; color: \"#ff8000\" }\n"
+                       "Rectangle { x: 10; y: 10; width: 10; height: 200; color: \"#00ffff\" }";
+    QTest::newRow("clip, rectangle, rotated and scaled")
+        << QStringLiteral(
+               "Rectangle { x: 30; y: 20; width: 60; height: 50; color: \"#404080\"; clip: true\n"
+               "rotation: 20; scale: 1.2\n%1 }\n"
+               "Item { x: 130; y: 20; width: 50; height: 60; clip: true; transformOrigin: Item.TopLeft\n"
+               "transform: Rotation { angle: -15 }\n%1 }")
+               .arg(QLatin1String(tall))
+        << 400; // edge pixels of turned shapes are chosen differently by the two rasterisers
+    QTest::newRow("clip, text")
+        << QStringLiteral("Text { x: 10; y: 10; width: 70; height: 12; clip: true; color: \"white\"; "
+                          "font.pixelSize: 16; text: \"Hens lay eggs\" }")
+        << 0;
+    QTest::newRow("clip, flickable, rotated and scaled")
+        << QStringLiteral(
+               "Flickable { x: 50; y: 20; width: 80; height: 60; clip: true; contentX: 10; contentY: 15\n"
+               "contentWidth: 300; contentHeight: 300; rotation: 25; scale: 0.8\n"
+               "Rectangle { width: 300; height: 300; color: \"#30a030\" }\n"
+               "Rectangle { x: 20; y: 20; width: 20; height: 20; color: \"white\" } }")
+        << 150; // edge pixels of turned shapes are chosen differently by the two rasterisers
 }
 
 void tst_BridgeDrawing::bothRenderersDrawAlike() {
@@ -235,6 +261,67 @@ void tst_BridgeDrawing::bothRenderersDrawAlike() {
     const QImage drawn = h.grab();
     const int off = differingPixels(drawn, expected, 24, name);
     QVERIFY2(off <= allowed, qPrintable(QStringLiteral("%1 pixels differ").arg(off)));
+}
+
+void tst_BridgeDrawing::zChangeRestacksFlickableAndClippedItem() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(QStringLiteral(R"(import QtQuick
+Item { width: 200; height: 120
+    Flickable { objectName: "flickable"; x: 10; y: 10; width: 60; height: 60; clip: true
+        Rectangle { width: 100; height: 100; color: "#00ff00" } }
+    Item { objectName: "clipped"; x: 100; y: 10; width: 60; height: 60; clip: true
+        Rectangle { width: 100; height: 100; color: "#0000ff" } }
+    Rectangle { x: 40; y: 40; width: 150; height: 60; color: "#ff0000" } })")));
+    h.frames(1);
+    QImage image = h.grab();
+    QCOMPARE(QColor(image.pixel(50, 50)), QColor(255, 0, 0));
+    QCOMPARE(QColor(image.pixel(120, 50)), QColor(255, 0, 0));
+    h.find("flickable")->setZ(2);
+    h.find("clipped")->setZ(3);
+    h.frames(1);
+    image = h.grab("drawing-restacked");
+    QCOMPARE(QColor(image.pixel(50, 50)), QColor(0, 255, 0));
+    QCOMPARE(QColor(image.pixel(120, 50)), QColor(0, 0, 255));
+    QCOMPARE(QColor(image.pixel(175, 50)), QColor(255, 0, 0)); // the clip still cuts at 160
+    // Turning clip off lets the content out; the item is drawn where it was.
+    h.find("clipped")->setClip(false);
+    h.frames(1);
+    QCOMPARE(QColor(h.grab().pixel(175, 50)), QColor(0, 0, 255));
+}
+
+void tst_BridgeDrawing::changesRepaintOnlyWhatChanged() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(QStringLiteral(R"(import QtQuick
+Item { width: 200; height: 120
+    Rectangle { objectName: "rounded"; width: 50; height: 50; radius: 10; color: "#ff0000" }
+    Text { objectName: "text"; x: 60; text: "Hens"; color: "white" } })")));
+    h.frames(1);
+    h.grab();
+    auto* rounded = static_cast<cocos2d::CCSprite*>(h.nodeOf(h.find("rounded"))->getChildByTag(1));
+    cocos2d::CCLabelTTF* label = CCTextManager::labelOf(h.nodeOf(h.find("text")));
+    QVERIFY(rounded && label);
+    cocos2d::CCTexture2D* roundedTexture = rounded->getTexture();
+    cocos2d::CCTexture2D* textTexture = label->getTexture();
+    QVERIFY(roundedTexture && textTexture);
+    roundedTexture->retain();
+    textTexture->retain();
+    h.frames(5);
+    h.find("text")->setX(70); // a move changes no picture
+    h.frames(1);
+    h.grab();
+    QCOMPARE(rounded->getTexture(), roundedTexture);
+    QCOMPARE(label->getTexture(), textTexture);
+    h.find("rounded")->setProperty("color", QColor(Qt::blue));
+    h.find("text")->setProperty("text", QStringLiteral("Eggs"));
+    h.frames(1);
+    const QImage image = h.grab();
+    QVERIFY(rounded->getTexture() != roundedTexture);
+    QVERIFY(label->getTexture() != textTexture);
+    QCOMPARE(QColor(image.pixel(25, 25)), QColor(0, 0, 255));
+    roundedTexture->release();
+    textTexture->release();
 }
 
 QTEST_MAIN(tst_BridgeDrawing)
