@@ -1,5 +1,6 @@
 #include "itemstestscene.h"
 
+#include "FixedStepAnimationDriver.h"
 #include "InputTypes.h"
 #include "MovementTypes.h"
 
@@ -19,6 +20,15 @@ void recordMessage(QtMsgType type, const QMessageLogContext& context, const QStr
         g_previousHandler(type, context, message);
 }
 
+FixedStepAnimationDriver* animationDriver() {
+    static FixedStepAnimationDriver* driver = nullptr;
+    if (!driver) {
+        driver = new FixedStepAnimationDriver();
+        driver->install();
+    }
+    return driver;
+}
+
 } // namespace
 
 QStringList& ItemsTestScene::messages() {
@@ -33,6 +43,7 @@ ItemsTestScene::ItemsTestScene(bool withScheduler) {
         registerMovementTypes("Lumo");
         registerInputTypes("Lumo");
         g_previousHandler = qInstallMessageHandler(recordMessage);
+        animationDriver();
         registered = true;
     }
     m_engine.addImportPath(QStringLiteral("qrc:/qml"));
@@ -64,8 +75,8 @@ bool ItemsTestScene::load(const QByteArray& qml) {
         qWarning() << component.errors();
         return false;
     }
-    m_root->setParentItem(m_window->contentItem());
     component.completeCreate();
+    m_root->setParentItem(m_window->contentItem());
     QCoreApplication::processEvents();
     return true;
 }
@@ -73,6 +84,7 @@ bool ItemsTestScene::load(const QByteArray& qml) {
 void ItemsTestScene::frames(int count, double dt) {
     for (int i = 0; i < count; ++i) {
         QCoreApplication::processEvents();
+        animationDriver()->advance(dt);
         m_scheduler.update(dt);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -20,8 +20,8 @@ public:
 
     // Loads the QML text (imports included); false with the errors printed on failure.
     bool load(const QByteArray& qml);
-    // Runs frames through the scheduler, dt seconds each, like the renderers' frame tick: Qt events
-    // first, then one scheduler pass.
+    // Runs frames of dt seconds each, like the renderers' frame tick: Qt events first, then QML
+    // animations by a fixed step, then one scheduler pass.
     void frames(int count, double dt = 0.0166667);
 
     QQuickItem* root() const { return m_root; }
