@@ -123,6 +123,10 @@ Item {
     }
 
     onUserAchievementsChanged: Logic.copyProgressIntoDefinitions(gn)
+    onGameNetworkViewChanged: {
+        if (gameNetworkView && gameNetworkView.gameNetworkItem !== undefined && !gameNetworkView.gameNetworkItem)
+            gameNetworkView.gameNetworkItem = gn
+    }
 
     Component.onCompleted: Logic.start(gn)
     Component.onDestruction: OfflineHandler.store(gn)
