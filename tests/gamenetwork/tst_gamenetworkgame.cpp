@@ -48,8 +48,10 @@ private:
 
 void GameNetworkGameTest::initTestCase() {
     QVERIFY(m_home.isValid());
+    QVERIFY(QDir().mkpath(m_home.filePath("Documents")));
     m_service.setProgram(QStringLiteral(LUMO_BINARY_DIR "/bin/lumo-gamenetwork-service"));
-    m_service.setArguments({"--game", "2:" + kSecret, "--database", m_home.filePath("service.sqlite"), "--port", "0"});
+    m_service.setArguments(
+        {"--game", "2:" + kSecret, "--database", m_home.filePath("service.sqlite"), "--port", "0"});
     m_service.start();
     QVERIFY(m_service.waitForStarted());
     QVERIFY(m_service.waitForReadyRead(10000));
@@ -69,7 +71,8 @@ QJsonObject GameNetworkGameTest::send(const QJsonObject& request) {
     QUrlQuery query;
     const QByteArray payload = AesCipher::toBase64Lines(
         AesCipher::encryptBytes(QJsonDocument(request).toJson(QJsonDocument::Compact), kSecret.toUtf8()));
-    query.addQueryItem(QStringLiteral("data"), QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(payload))));
+    query.addQueryItem(QStringLiteral("data"),
+                       QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(payload))));
     url.setQuery(query);
     QNetworkReply* reply = m_network.get(QNetworkRequest(url));
     QEventLoop loop;
@@ -108,11 +111,17 @@ Run GameNetworkGameTest::runGame(const QString& mainFile, const QString& url) {
 void GameNetworkGameTest::offlineThenOnlineReachesTheLeaderboard() {
     // Two other players are on the leaderboard already.
     for (const auto& [device, value] : {std::pair<const char*, int>{"rival-1", 40}, {"rival-2", 25}}) {
-        const QString token = send({{"action", "login"}, {"device_id", device}}).value("data").toObject()
-                                  .value("token").toString();
+        const QString token = send({{"action", "login"}, {"device_id", device}})
+                                  .value("data")
+                                  .toObject()
+                                  .value("token")
+                                  .toString();
         QVERIFY(!token.isEmpty());
-        QCOMPARE(send({{"action", "submit_score"}, {"key", "defaultLeaderboard"}, {"value", value},
-                       {"token", token}, {"timestamp", 1}})
+        QCOMPARE(send({{"action", "submit_score"},
+                       {"key", "defaultLeaderboard"},
+                       {"value", value},
+                       {"token", token},
+                       {"timestamp", 1}})
                      .value("status")
                      .toString(),
                  QStringLiteral("success"));
@@ -125,15 +134,19 @@ void GameNetworkGameTest::offlineThenOnlineReachesTheLeaderboard() {
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
         closedPort = probe.serverPort();
     }
-    const Run offline = runGame(QStringLiteral("offline.qml"), QStringLiteral("http://127.0.0.1:%1/api/").arg(closedPort));
+    const Run offline =
+        runGame(QStringLiteral("offline.qml"), QStringLiteral("http://127.0.0.1:%1/api/").arg(closedPort));
     QVERIFY2(offline.exitCode == 0, qPrintable(offline.output));
-    QVERIFY2(offline.output.contains(QLatin1String("REPORTED offline queue=4 best=30")), qPrintable(offline.output));
+    QVERIFY2(offline.output.contains(QLatin1String("REPORTED offline queue=4 best=30")),
+             qPrintable(offline.output));
     // No secret or token is ever logged.
     QVERIFY(!offline.output.contains(kSecret));
 
-    const Run online = runGame(QStringLiteral("online.qml"), QStringLiteral("http://127.0.0.1:%1/api/").arg(m_port));
+    const Run online =
+        runGame(QStringLiteral("online.qml"), QStringLiteral("http://127.0.0.1:%1/api/").arg(m_port));
     QVERIFY2(online.exitCode == 0, qPrintable(online.output));
-    QVERIFY2(online.output.contains(QLatin1String("SYNCED best=30 unlocked=true")), qPrintable(online.output));
+    QVERIFY2(online.output.contains(QLatin1String("SYNCED best=30 unlocked=true")),
+             qPrintable(online.output));
     QVERIFY(!online.output.contains(kSecret));
 
     // The service holds each write once, in order.
@@ -148,9 +161,10 @@ void GameNetworkGameTest::offlineThenOnlineReachesTheLeaderboard() {
         while (scores.next())
             values.append(scores.value(0).toInt());
         QCOMPARE(values, (QList<int>{10, 30, 20}));
-        QSqlQuery progress(QStringLiteral("SELECT counter, awarded_at IS NOT NULL FROM achievement_progress WHERE "
-                                          "key = 'grains10'"),
-                           db);
+        QSqlQuery progress(
+            QStringLiteral("SELECT counter, awarded_at IS NOT NULL FROM achievement_progress WHERE "
+                           "key = 'grains10'"),
+            db);
         QVERIFY(progress.next());
         QCOMPARE(progress.value(0).toInt(), 10);
         QVERIFY(progress.value(1).toBool());
@@ -164,6 +178,7 @@ void GameNetworkGameTest::offlineThenOnlineReachesTheLeaderboard() {
     QVERIFY2(!shot.isNull(), qPrintable(online.output));
     QCOMPARE(shot.size(), QSize(320, 480));
     QCOMPARE(shot.pixelColor(300, 20).name(), QStringLiteral("#2a3646")); // the header
+    shot.save(QStringLiteral(LUMO_BINARY_DIR "/tests/gamenetwork/gamenetwork-view.png"));
 }
 
 QTEST_GUILESS_MAIN(GameNetworkGameTest)

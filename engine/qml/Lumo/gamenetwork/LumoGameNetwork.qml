@@ -124,7 +124,7 @@ Item {
 
     onUserAchievementsChanged: Logic.copyProgressIntoDefinitions(gn)
     onGameNetworkViewChanged: {
-        if (gameNetworkView && gameNetworkView.gameNetworkItem !== undefined && !gameNetworkView.gameNetworkItem)
+        if (gameNetworkView && ("gameNetworkItem" in gameNetworkView) && !gameNetworkView.gameNetworkItem)
             gameNetworkView.gameNetworkItem = gn
     }
 

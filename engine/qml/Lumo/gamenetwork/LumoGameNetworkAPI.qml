@@ -58,7 +58,7 @@ Item {
         }
         if (isWriteAction(request.action) && request.action !== "login" && !request._requestId)
             request._requestId = GameNetworkSettings.randomId()
-        if (!initialized || pauseRequests || _inFlight !== null) {
+        if (!initialized || pauseRequests || _inFlight !== null || !_canGo(request)) {
             _queue.push(request)
             return
         }
@@ -171,10 +171,22 @@ Item {
                 "firstTimeConnectionErrorOccured": firstTime, "repeatedProbe": repeatedProbe === true}
     }
 
+    // Requests that need a session wait for the login; the login itself and requests sent without a
+    // token go at once.
+    function _canGo(request) {
+        return authenticated || request.action === "login" || request._ignoreToken === true
+    }
+
     function _sendNext() {
-        if (pauseRequests || _inFlight !== null || _queue.length === 0)
+        if (pauseRequests || _inFlight !== null)
             return
-        sendRequest(_queue.shift())
+        for (var i = 0; i < _queue.length; ++i) {
+            if (_canGo(_queue[i])) {
+                var next = _queue.splice(i, 1)[0]
+                sendRequest(next)
+                return
+            }
+        }
     }
 
     // Takes every queued request out of the in-memory queue.
@@ -193,6 +205,7 @@ Item {
 
     onInitializedChanged: _sendNext()
     onPauseRequestsChanged: _sendNext()
+    onAuthenticatedChanged: _sendNext()
 
     Timer {
         id: timeoutTimer

@@ -10,7 +10,7 @@ Item {
     // "alltime", "week" or "day".
     property string timeFrame: "alltime"
     readonly property int timeLimit: timeFrame === "day" ? 24 : timeFrame === "week" ? 168 : 0
-    property var data: null
+    property var pageData: null
 
     function refresh() {
         if (gameNetworkItem && visible)
@@ -18,8 +18,8 @@ Item {
     }
 
     onVisibleChanged: refresh()
-    onTimeFrameChanged: { data = null; refresh() }
-    onLeaderboardChanged: { data = null; refresh() }
+    onTimeFrameChanged: { pageData = null; refresh() }
+    onLeaderboardChanged: { pageData = null; refresh() }
     onGameNetworkItemChanged: refresh()
 
     Connections {
@@ -27,7 +27,7 @@ Item {
         ignoreUnknownSignals: true
         function onLeaderboardScoresReceived(key, friendsOnly, timeLimit, data) {
             if (key === page.leaderboard && timeLimit === page.timeLimit && !friendsOnly)
-                page.data = data
+                page.pageData = data
         }
         function onUserAuthenticated() { page.refresh() }
         function onUserScoreInSync() { page.refresh() }
@@ -52,7 +52,7 @@ Item {
         id: list
         anchors { left: parent.left; right: parent.right; top: frames.bottom; topMargin: 8; bottom: footer.top }
         clip: true
-        model: page.data && page.data.scores ? page.data.scores : []
+        model: page.pageData && page.pageData.scores ? page.pageData.scores : []
         delegate: Rectangle {
             width: list.width
             height: 26
@@ -89,7 +89,7 @@ Item {
             color: "#aab4c0"
             font.pixelSize: 13
             text: !page.gameNetworkItem || !page.gameNetworkItem.authenticated ? qsTr("Not connected")
-                  : page.data ? qsTr("No scores yet") : qsTr("Loading...")
+                  : page.pageData ? qsTr("No scores yet") : qsTr("Loading...")
         }
     }
 
@@ -100,14 +100,14 @@ Item {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            visible: page.data !== null && page.data.pos > (page.data.scores ? page.data.scores.length : 0)
+            visible: page.pageData !== null && page.pageData.pos > (page.pageData.scores ? page.pageData.scores.length : 0)
             color: "#f0a830"
             font.pixelSize: 13
-            text: page.data ? qsTr("Your place: ") + page.data.pos + "   " + page.data.value : ""
+            text: page.pageData ? qsTr("Your place: ") + page.pageData.pos + "   " + page.pageData.value : ""
         }
         GNButton {
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: page.data !== null && page.data.total_count > page.data.per_page
+            visible: page.pageData !== null && page.pageData.total_count > page.pageData.per_page
             text: qsTr("Load more")
             onClicked: page.gameNetworkItem.loadMore(page.leaderboard, page.timeLimit, false)
         }
