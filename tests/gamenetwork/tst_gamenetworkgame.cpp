@@ -177,8 +177,13 @@ void GameNetworkGameTest::offlineThenOnlineReachesTheLeaderboard() {
     const QImage shot(m_home.filePath("Documents/gamenetwork-view.png"));
     QVERIFY2(!shot.isNull(), qPrintable(online.output));
     QCOMPARE(shot.size(), QSize(320, 480));
-    QCOMPARE(shot.pixelColor(300, 20).name(), QStringLiteral("#2a3646")); // the header
     shot.save(QStringLiteral(LUMO_BINARY_DIR "/tests/gamenetwork/gamenetwork-view.png"));
+    QCOMPARE(shot.pixelColor(3, 3).name(), QStringLiteral("#2a3646")); // the header
+    // Three rows of alternating shades, then nothing.
+    QCOMPARE(shot.pixelColor(200, 100).name(), QStringLiteral("#2e3b4e"));
+    QCOMPARE(shot.pixelColor(200, 126).name(), QStringLiteral("#263242"));
+    QCOMPARE(shot.pixelColor(200, 152).name(), QStringLiteral("#2e3b4e"));
+    QCOMPARE(shot.pixelColor(200, 178).name(), QStringLiteral("#1b2330"));
 }
 
 QTEST_GUILESS_MAIN(GameNetworkGameTest)
