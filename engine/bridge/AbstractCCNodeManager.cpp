@@ -173,19 +173,20 @@ void AbstractCCNodeManager::connectCommon(QQuickItem* item) {
         connectItem(item, SIGNAL(rotationChanged()), SLOT(itemRotationChanged()));
         connectItem(item, SIGNAL(widthChanged()), SLOT(itemSizeChanged()));
         connectItem(item, SIGNAL(heightChanged()), SLOT(itemSizeChanged()));
-        // The item's Scale and Rotation transforms take part in its node's scale, rotation and place.
-        QQmlListReference transforms(item, "transform");
-        for (qsizetype i = 0; i < transforms.count(); ++i) {
-            QObject* transform = transforms.at(i);
-            if (transform && transform->inherits("QQuickScale")) {
-                for (const char* signal :
-                     {SIGNAL(xScaleChanged()), SIGNAL(yScaleChanged()), SIGNAL(originChanged())})
-                    connectItem(item, transform, signal, SLOT(itemSizeChanged()));
-            } else if (transform && transform->inherits("QQuickRotation")) {
-                for (const char* signal :
-                     {SIGNAL(angleChanged()), SIGNAL(axisChanged()), SIGNAL(originChanged())})
-                    connectItem(item, transform, signal, SLOT(itemRotationChanged()));
-            }
+    }
+    // The item's Scale and Rotation transforms take part in its node's scale, rotation and place; items
+    // that report their own geometry (entities, the engine's items) do not see these changes themselves.
+    QQmlListReference transforms(item, "transform");
+    for (qsizetype i = 0; i < transforms.count(); ++i) {
+        QObject* transform = transforms.at(i);
+        if (transform && transform->inherits("QQuickScale")) {
+            for (const char* signal :
+                 {SIGNAL(xScaleChanged()), SIGNAL(yScaleChanged()), SIGNAL(originChanged())})
+                connectItem(item, transform, signal, SLOT(itemSizeChanged()));
+        } else if (transform && transform->inherits("QQuickRotation")) {
+            for (const char* signal :
+                 {SIGNAL(angleChanged()), SIGNAL(axisChanged()), SIGNAL(originChanged())})
+                connectItem(item, transform, signal, SLOT(itemRotationChanged()));
         }
     }
     connectItem(item, SIGNAL(destroyed(QObject*)), SLOT(itemDestroyed(QObject*)));

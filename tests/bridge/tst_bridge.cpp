@@ -227,11 +227,20 @@ Item { width: 200; height: 160
     QCOMPARE(root->property("touches").toInt(), 1);
 }
 
+void tst_Bridge::transformChangesReachTheNode_data() {
+    QTest::addColumn<QString>("type");
+    QTest::newRow("Rectangle") << "Rectangle";
+    QTest::newRow("observer item (entities and the engine's own items)") << "VisualItemPropertyObserver";
+}
+
 void tst_Bridge::transformChangesReachTheNode() {
+    QFETCH(QString, type);
     BridgeHarness h(W, H);
     QVERIFY(h.ok());
     QVERIFY(h.load(doc(R"(
-Item { Rectangle { objectName: "r"; x: 10; y: 10; width: 10; height: 10; color: "white"
+Item { )" + type.toUtf8() +
+                       R"( { objectName: "r"; x: 10; y: 10; width: 10; height: 10
+    Rectangle { width: 10; height: 10; color: "white" }
     transform: [ Scale { objectName: "s"; xScale: 1; yScale: 1 }, Rotation { objectName: "t"; angle: 0 } ] } })")));
     h.frames(1);
     QQuickItem* r = h.find("r");

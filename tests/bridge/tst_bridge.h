@@ -8,6 +8,7 @@ class tst_Bridge : public QObject {
 private slots:
     void managersDrawAtKnownPlaces();
     void geometryIsCoalescedPerFrame();
+    void transformChangesReachTheNode_data();
     void transformChangesReachTheNode();
     void textFindsFontLoaderFamily();
     void clickAndDoubleClick();
