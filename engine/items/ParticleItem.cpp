@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlContext>
 #include <QSaveFile>
 #include <QtDebug>
 
@@ -386,6 +387,12 @@ void ParticleItem::componentComplete() {
 void ParticleItem::setup() {
     m_setupTimer.stop();
     createBaseNodeAndAddToParent();
+    if (!m_rootGameWindow) {
+        // The game window publishes itself when it completes, after the items inside it.
+        QQmlContext* context = qmlContext(this);
+        m_rootGameWindow =
+            context ? context->contextProperty(QStringLiteral("rootGameWindow")).value<QObject*>() : nullptr;
+    }
     QObject* settings = m_rootGameWindow ? m_rootGameWindow->property("settings").value<QObject*>() : nullptr;
     if (settings) {
         m_settingsObject = settings;

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TestSoundFiles.h"
+
+#include <algorithm>
+
 namespace {
 
 struct Run {
@@ -15,16 +19,18 @@ struct Run {
     QString output;
 };
 
-Run runLumo(const QStringList& arguments, const QString& home = QString()) {
+Run runLumo(const QStringList& arguments, const QString& home = QString(),
+            const QProcessEnvironment& extraEnvironment = QProcessEnvironment()) {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!home.isEmpty()) {
         // A home of its own, so that stored data of the run starts empty and stays in the test.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        process.setProcessEnvironment(env);
     }
+    env.insert(extraEnvironment);
+    process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral(LUMO_EXECUTABLE), arguments);
     Run run;
@@ -78,6 +84,7 @@ private slots:
     void debugDrawWithoutMirroredAncestors();
     void pooledEntitiesAreHidden_data();
     void pooledEntitiesAreHidden();
+    void soundMusicAndParticlesOfAScene();
 };
 
 void TestLauncher::helpDocumentsEveryOption() {
@@ -382,6 +389,53 @@ void TestLauncher::pooledEntitiesAreHidden() {
     QCOMPARE(countPixels(image, QRect(265, 45, 30, 30), square, 8), 900);
     QCOMPARE(countPixels(image, QRect(145, 45, 30, 30), square, 8), middleShown ? 900 : 0);
     QCOMPARE(countPixels(image, QRect(145, 5, 30, 30), square, 8), topShown ? 900 : 0);
+}
+
+// A scene with a Sound, a BackgroundMusic and a Particle, run headless through the cocos renderer with
+// SDL's disk audio driver: the music (330 Hz, 0.5 s, looping) and the coin (1000 Hz) reach the
+// recorded stream, mixed together from the coin on, and the fountain is in the screenshot.
+void TestLauncher::soundMusicAndParticlesOfAScene() {
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("audio"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"main.qml", "config.json"})
+        QVERIFY(QFile::copy(QStringLiteral(E2E_GAMES_DIR "/audio/") + QLatin1String(name),
+                            folder + QLatin1Char('/') + QLatin1String(name)));
+    QVERIFY(TestSoundFiles::writeSineWav(folder + QStringLiteral("/coin.wav"), 0.3, 1000.0));
+    QVERIFY(TestSoundFiles::writeSineWav(folder + QStringLiteral("/music.wav"), 0.5, 330.0));
+    const QString raw = home.filePath(QStringLiteral("out.raw"));
+    const QString shot = home.filePath(QStringLiteral("audio.png"));
+    QProcessEnvironment audio;
+    audio.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
+    audio.insert(QStringLiteral("SDL_DISKAUDIOFILE"), raw);
+    const Run run = runLumo({"run", "--headless", "--renderer", "cocos", "--frames", "60", "--dt",
+                             "0.0166667", "--screenshot", shot, folder + QStringLiteral("/main.qml")},
+                            home.path(), audio);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+
+    QFile stream(raw);
+    QVERIFY2(stream.open(QIODevice::ReadOnly), qPrintable(run.output));
+    const QByteArray bytes = stream.readAll();
+    const auto* samples = reinterpret_cast<const qint16*>(bytes.constData());
+    const int count = int(bytes.size() / 2); // 16-bit stereo at 44100 Hz
+    int loudFrames = 0, peak = 0, musicOnly = 0;
+    for (int i = 0; i + 1 < count; i += 2) {
+        const int v = std::abs(int(samples[i]));
+        peak = std::max(peak, v);
+        if (v > 1000)
+            ++loudFrames;
+        if (v > 12000 && v < 17500)
+            ++musicOnly;
+    }
+    QVERIFY2(loudFrames > 44100 / 10, qPrintable(QString::number(loudFrames)));
+    QVERIFY(musicOnly > 0); // one tone at amplitude 0.5 alone
+    QVERIFY2(peak > 24000,
+             qPrintable(QString::number(peak))); // both tones at once: the coin played over the music
+
+    const QImage image(shot);
+    QVERIFY2(!image.isNull(), qPrintable(run.output));
+    image.save(QStringLiteral(LUMO_BINARY_DIR "/tests/e2e/launcher-audio.png"));
+    QVERIFY(countPixels(image, QRect(100, 40, 120, 125), QColor(255, 120, 0), 80) > 200);
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)
