@@ -5,6 +5,7 @@
 #include "ItemGeometry.h"
 
 #include <QQmlContext>
+#include <QTimer>
 #include <QtDebug>
 
 #include <cocos2d.h>
@@ -38,6 +39,12 @@ void CCNodeItem::componentComplete() {
         if (!m_wrapper->getNodeFromObject(this))
             m_wrapper->setNodeFromObject(this, m_node);
     }
+    // The game window publishes itself when it completes, after the items inside it: read the
+    // context properties at the first event-loop pass.
+    QTimer::singleShot(0, this, &CCNodeItem::readContextProperties);
+}
+
+void CCNodeItem::readContextProperties() {
     QQmlContext* context = qmlContext(this);
     m_system = context ? context->contextProperty(QStringLiteral("system")).value<QObject*>() : nullptr;
     if (!m_system)

@@ -30,6 +30,8 @@ public slots:
 
 protected:
     void componentComplete() override;
+    // "system" and "rootGameWindow" (each logged when missing), read after completion.
+    void readContextProperties();
 
     cocos2d::CCNode* m_sceneRoot = nullptr;
     QPointer<QObject> m_system;

@@ -3,6 +3,7 @@
 #include "LumoScheduler.h"
 #include "System.h"
 
+#include <QStandardPaths>
 #include <QtQml>
 
 #include "Audio.h"
@@ -15,11 +16,19 @@
 #include "ParticleItem.h"
 #include "ServiceTypes.h"
 #include "SoundEffect.h"
+#include "SpriteTypes.h"
 
 namespace LumoTypeRegistry {
 
 void registerAll(bool qmlRendererEnabled) {
     static const char* lumo = "Lumo";
+    // Documents compile against the registered types, and "Image" means another type when the QML
+    // renderer is off: keep that mode's compiled documents apart from the other's.
+    if (!qmlRendererEnabled && !qEnvironmentVariableIsSet("QML_DISK_CACHE_PATH"))
+        qputenv("QML_DISK_CACHE_PATH",
+                QString(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                        QStringLiteral("/qmlcache-cocos"))
+                    .toLocal8Bit());
     Box2DPlugin plugin;
     plugin.registerTypes("Box2D");
     plugin.registerTypes(lumo);
@@ -29,6 +38,7 @@ void registerAll(bool qmlRendererEnabled) {
     registerMovementTypes(lumo);
     registerInputTypes(lumo);
     registerServiceTypes(lumo);
+    registerSpriteTypes(lumo);
     qmlRegisterType<SoundEffect>(lumo, 1, 0, "SoundEffect");
     qmlRegisterType<Audio>(lumo, 1, 0, "Audio");
     qmlRegisterType<ParticleItem>(lumo, 1, 0, "Particle");

@@ -23,6 +23,7 @@
 #include "CCLayerColor.h"
 #include "CCNode.h"
 #include "CCObject.h"
+#include "CCParallaxNode.h"
 #include "CCParticleSystem.h"
 #include "CCParticleSystemQuad.h"
 #include "CCPoolManager.h"

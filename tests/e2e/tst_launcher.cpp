@@ -218,7 +218,7 @@ using Probes = QList<Probe>;
 void TestLauncher::spriteScenesLookTheSameInBothRenderers_data() {
     QTest::addColumn<QString>("document"); // in the sprites game's folder
     QTest::addColumn<int>("frames");
-    QTest::addColumn<Probes>("probes"); // window pixels both renderers must show
+    QTest::addColumn<Probes>("probes"); // window pixels both renderers must show; x < 0: nowhere
     const QColor red("#ff0000"), green("#00ff00"), blue("#0000ff"), yellow("#ffff00"), cyan("#00ffff"),
         magenta("#ff00ff"), white("#ffffff"), orange("#ff8000"), grey("#202020");
     // One variant per window scale: -sd red, -hd green, -hd2 blue; unsized 20 x 10, sized 40 x 30.
@@ -243,6 +243,10 @@ void TestLauncher::spriteScenesLookTheSameInBothRenderers_data() {
                                   << Probes{{50, 45, red},      {50, 55, blue},    {110, 42, green},
                                             {110, 47, magenta}, {168, 48, yellow}, {162, 48, grey},
                                             {168, 56, grey},    {80, 165, blue}};
+    // Two layers over a magenta floor: no seam or gap shows it, after 1 s and after 5 s of scrolling
+    // (several jumps of every copy).
+    QTest::newRow("parallax after 1 s") << "parallax.qml" << 60 << Probes{{-1, -1, magenta}};
+    QTest::newRow("parallax after 5 s") << "parallax.qml" << 300 << Probes{{-1, -1, magenta}};
     QTest::newRow("sheet animation, rotated frame")
         << "sheet.qml" << 18 << Probes{{80, 152, green}, {80, 157, magenta}};
 }
@@ -262,13 +266,18 @@ void TestLauncher::spriteScenesLookTheSameInBothRenderers() {
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY2(!run.output.contains(QLatin1String("ERROR")), qPrintable(run.output));
         shots[i] = QImage(shot).convertToFormat(QImage::Format_RGB32);
-        for (const Probe& p : probes)
+        for (const Probe& p : probes) {
+            if (p.x < 0) { // a colour that must show nowhere
+                QCOMPARE(countPixels(shots[i], shots[i].rect(), p.colour, 24), 0);
+                continue;
+            }
             QVERIFY2(countPixels(shots[i], QRect(p.x, p.y, 1, 1), p.colour, 24) == 1,
                      qPrintable(QStringLiteral("%1: (%2, %3) is %4, not %5")
                                     .arg(QLatin1String(renderers[i]))
                                     .arg(p.x)
                                     .arg(p.y)
                                     .arg(shots[i].pixelColor(p.x, p.y).name(), p.colour.name())));
+        }
     }
     QCOMPARE(shots[0].size(), shots[1].size());
     int different = 0;

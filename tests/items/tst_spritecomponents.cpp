@@ -4,12 +4,14 @@
 #include "FixedStepAnimationDriver.h"
 #include "LumoTypeRegistry.h"
 
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -28,9 +30,14 @@ private slots:
     void finishedSpriteHandsOver();
     void timingAndStartPosition();
     void jumpTo();
+    void parallaxCopies_data();
+    void parallaxCopies();
+    void parallaxLeavesNoGap_data();
+    void parallaxLeavesNoGap();
 
 private:
     QObject* create(const QByteArray& body);
+    QObject* parallax(const QPointF& velocity);
     void steps(int count, double dt = 1.0 / 60);
 
     std::unique_ptr<QQmlEngine> m_engine;
@@ -259,6 +266,99 @@ void tst_SpriteComponents::jumpTo() {
     QVERIFY(!qobject_cast<QQuickItem*>(a)->isVisible());
     QCOMPARE(sequence->property("width").toDouble(), 20.0);
     QCOMPARE(sequence->property("currentAnimationIndex").toInt(), 1);
+}
+
+// A background of a 100 x 20 picture moving at velocity; its four copies found by objectName.
+QObject* tst_SpriteComponents::parallax(const QPointF& velocity) {
+    static QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("strip-hd.png"));
+    if (!QFile::exists(picture)) {
+        QImage image(200, 40, QImage::Format_RGB32); // -hd: 100 x 20 logical
+        image.fill(Qt::red);
+        image.save(picture);
+    }
+    return create(QStringLiteral("ParallaxScrollingBackground { sourceImage: \"%1\"; "
+                                 "movementVelocity: Qt.point(%2, %3) }")
+                      .arg(QUrl::fromLocalFile(dir.filePath(QStringLiteral("strip.png"))).toString())
+                      .arg(velocity.x())
+                      .arg(velocity.y())
+                      .toUtf8());
+}
+
+void tst_SpriteComponents::parallaxCopies_data() {
+    QTest::addColumn<QPointF>("velocity");
+    QTest::addColumn<int>("steps");               // of 1/60 s
+    QTest::addColumn<QList<double>>("positions"); // of the four copies on the axis of motion
+    QTest::addColumn<QList<double>>("limiters");
+    QTest::newRow("right, start") << QPointF(60, 0) << 0 << QList<double>{0, -100, -200, -300}
+                                  << QList<double>{150, 250, 350, 450};
+    QTest::newRow("right, copy 1 jumped at 150")
+        << QPointF(60, 0) << 151 << QList<double>{-400, -100, -200, -300}
+        << QList<double>{550, 250, 350, 450};
+    QTest::newRow("left, start") << QPointF(-60, 0) << 0 << QList<double>{0, 100, 200, 300}
+                                 << QList<double>{150, 250, 350, 450};
+    QTest::newRow("left, copies 1 and 2 jumped")
+        << QPointF(-60, 0) << 253 << QList<double>{400, 500, 200, 300} << QList<double>{550, 650, 350, 450};
+    QTest::newRow("up, copies 1 apart by the height")
+        << QPointF(0, -30) << 0 << QList<double>{0, 20, 40, 60} << QList<double>{30, 50, 70, 90};
+}
+
+void tst_SpriteComponents::parallaxCopies() {
+    QFETCH(QPointF, velocity);
+    QFETCH(int, steps);
+    QFETCH(QList<double>, positions);
+    QFETCH(QList<double>, limiters);
+    QObject* background = parallax(velocity);
+    QVERIFY(background);
+    this->steps(steps);
+    const bool horizontal = velocity.x() != 0;
+    const char* names[] = {"parallaxItem", "parallaxItem2", "parallaxItem3", "parallaxItem4"};
+    for (int i = 0; i < 4; ++i) {
+        auto* copy = background->findChild<QQuickItem*>(QLatin1String(names[i]));
+        QVERIFY(copy);
+        QCOMPARE(horizontal ? copy->x() : copy->y(), positions[i]);
+        QCOMPARE(copy->property(horizontal ? "limiterX" : "limiterY").toDouble(), limiters[i]);
+    }
+    auto* image2 = background->findChild<QObject*>(QStringLiteral("image2"));
+    QCOMPARE(image2->property(horizontal ? "mirrorX" : "mirrorY").toBool(), true);
+    QCOMPARE(background->findChild<QObject*>(QStringLiteral("image3"))->property("mirrorX").toBool(), false);
+}
+
+void tst_SpriteComponents::parallaxLeavesNoGap_data() {
+    QTest::addColumn<double>("velocity"); // pixels per second, horizontal
+    QTest::addColumn<double>("dt");
+    QTest::newRow("slow, 60 fps") << 7.0 << 1.0 / 60;
+    QTest::newRow("game speed, 60 fps") << 90.0 << 1.0 / 60;
+    QTest::newRow("fast, 60 fps") << 1500.0 << 1.0 / 60;
+    QTest::newRow("fast, 20 fps") << 1500.0 << 0.05;
+    QTest::newRow("to the left, 30 fps") << -333.0 << 1.0 / 30;
+}
+
+void tst_SpriteComponents::parallaxLeavesNoGap() {
+    QFETCH(double, velocity);
+    QFETCH(double, dt);
+    QObject* background = parallax(QPointF(velocity, 0));
+    QVERIFY(background);
+    QList<QQuickItem*> copies;
+    for (const char* name : {"parallaxItem", "parallaxItem2", "parallaxItem3", "parallaxItem4"})
+        copies << background->findChild<QQuickItem*>(QLatin1String(name));
+    QQuickItem* moving = copies[0]->parentItem();
+    // The view is the background's own 100-wide box: some copy covers every part of it, always.
+    for (int step = 0; step < 400; ++step) {
+        this->steps(1, dt);
+        QList<QPair<double, double>> spans;
+        for (QQuickItem* copy : copies)
+            spans << qMakePair(moving->x() + copy->x(), moving->x() + copy->x() + 100);
+        std::sort(spans.begin(), spans.end());
+        double covered = -1e9;
+        for (const auto& span : spans) {
+            if (span.first > covered + 1e-6 && span.first <= 100 && covered < 100 && covered > -1e9)
+                QFAIL(qPrintable(
+                    QStringLiteral("gap at step %1 from %2 to %3").arg(step).arg(covered).arg(span.first)));
+            covered = qMax(covered, span.second);
+        }
+        QVERIFY2(spans.first().first <= 0 && covered >= 100, qPrintable(QString::number(step)));
+    }
 }
 
 QTEST_MAIN(tst_SpriteComponents)

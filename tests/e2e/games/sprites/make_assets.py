@@ -54,9 +54,12 @@ with open("pack-hd.json", "w") as f:
     json.dump({"frames": frames, "meta": {"image": "pack-hd.png", "format": "RGBA8888", "size": {"w": 40, "h": 20}}},
               f, indent=1, sort_keys=True)
 
-# A background for parallax scrolling: 160 x 120, left half dark blue, right half dark green, with a
-# white column at x 0..3 so that a seam or a gap between copies shows.
-png("band.png", 160, 120, lambda x, y: WHITE if x < 4 else ((0, 0, 128, 255) if x < 80 else (0, 128, 0, 255)))
+# Backgrounds for parallax scrolling. Horizontal: two 160 x 60 bands (dark blue | dark green, and
+# dark cyan | grey), each with a white column at x 0..3, so that a seam or a gap between copies shows.
+# Vertical: 160 x 120, dark red above dark yellow, with a white row at y 0..3.
+png("band-sd.png", 160, 60, lambda x, y: WHITE if x < 4 else ((0, 0, 128, 255) if x < 80 else (0, 128, 0, 255)))
+png("band2-sd.png", 160, 60, lambda x, y: WHITE if x < 4 else ((0, 128, 128, 255) if x < 80 else (96, 96, 96, 255)))
+png("column-sd.png", 160, 120, lambda x, y: WHITE if y < 4 else ((128, 0, 0, 255) if y < 60 else (128, 128, 0, 255)))
 
 # A texture for polygons: 16 x 8, a 2-pixel checker of orange and cyan.
 png("tiles.png", 16, 8, lambda x, y: ORANGE if (x // 4 + y // 4) % 2 == 0 else CYAN)

@@ -1,0 +1,135 @@
+// The sprite library drawn through the kit: textures of sheets and resolution variants in the cache, the
+// parallax node's ratio and its children's single parent.
+#include "BridgeHarness.h"
+#include "CCAnimatedSpriteManager.h"
+#include "Cocos2DWrapper.h"
+#include "LumoTypeRegistry.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtTest>
+
+#include <cocos2d.h>
+
+using namespace cocos2d;
+
+namespace {
+
+const int W = 320, H = 240;
+const QString kAssets = QStringLiteral(LUMO_SOURCE_DIR "/tests/e2e/games/sprites/");
+
+// A harness whose documents can use the engine's QML library, at content scale 2 ("-hd").
+std::unique_ptr<BridgeHarness> libraryHarness() {
+    auto h = std::make_unique<BridgeHarness>(W, H);
+    if (!h->ok())
+        return h;
+    h->view()->engine()->addImportPath(QStringLiteral("qrc:/qml"));
+    QQmlContext* context = h->view()->rootContext();
+    QQmlComponent component(h->view()->engine());
+    component.setData(R"(import QtQml 2.15
+QtObject {
+    property var __scaleImageSuffixList: ["-hd", "-sd"]
+    property var contentScalingFileSuffixes: ({ "-sd": { "internalContentScaleFactor": 1 },
+        "-hd": { "internalContentScaleFactor": 2 }, "-hd2": { "internalContentScaleFactor": 4 } }) })",
+                      QUrl());
+    QObject* window = component.create();
+    window->setParent(h->view());
+    context->setContextProperty(QStringLiteral("rootGameWindow"), window);
+    context->setContextProperty(QStringLiteral("contentScaleFactorValid"), true);
+    return h;
+}
+
+QByteArray asset(const char* name) {
+    return QUrl::fromLocalFile(kAssets + QLatin1String(name)).toString().toUtf8();
+}
+
+QRgb pixel(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xffffff;
+}
+
+} // namespace
+
+class tst_SpritesBridge : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sheetsLoadOnceAndUnchosenVariantsNever();
+    void parallaxChildrenMoveAtTheRatio();
+};
+
+void tst_SpritesBridge::initTestCase() {
+    Q_INIT_RESOURCE(lumo_qml);
+    LumoTypeRegistry::registerAll(false);
+}
+
+void tst_SpritesBridge::sheetsLoadOnceAndUnchosenVariantsNever() {
+    auto h = libraryHarness();
+    QVERIFY(h->ok());
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    const unsigned before = cache->textureCount();
+    QByteArray document = "import QtQuick 2.15\nimport Lumo 1.0\nItem { width: 320; height: 240\n";
+    for (int i = 0; i < 20; ++i)
+        document += "  SpriteSequence { x: " + QByteArray::number(22 + i * 12) +
+                    "; y: 22; spriteSheetSource: \"" + asset("strip.png") +
+                    "\"\n    Sprite { frameWidth: 10; frameHeight: 10; frameCount: 4; frameRate: 10 } }\n";
+    document += "  SingleSpriteFromFile { x: 20; y: 60; filename: \"" + asset("pack.json") +
+                "\"; source: \"plain.png\" }\n  SingleSpriteFromFile { x: 60; y: 60; filename: \"" +
+                asset("pack.json") +
+                "\"; source: \"turned.png\" }\n  MultiResolutionImage { x: 100; y: 60; source: \"" +
+                asset("pic.png") + "\" } }";
+    QVERIFY(h->load(document));
+    h->frames(3);
+    const QImage image = h->grab("sprites-cache");
+    // One texture per sheet, however many sprites use it, and only the chosen variant of the picture.
+    QCOMPARE(cache->textureCount() - before, 3u);
+    QVERIFY(cache->textureForKey((kAssets + "pic-hd.png").toUtf8().constData()));
+    QVERIFY(!cache->textureForKey((kAssets + "pic-sd.png").toUtf8().constData()));
+    QVERIFY(!cache->textureForKey((kAssets + "pic-hd2.png").toUtf8().constData()));
+    // The strip's 20 sprites share one batch node; the packed sheet has its own.
+    CCAnimatedSpriteManager* manager = nullptr;
+    for (AbstractCCNodeManager* m : h->wrapper()->managers())
+        manager = manager ? manager : dynamic_cast<CCAnimatedSpriteManager*>(m);
+    QVERIFY(manager);
+    QCOMPARE(manager->batchNodes().size(), size_t(2));
+    size_t sprites = 0;
+    for (CCSpriteBatchNode* batch : manager->batchNodes())
+        sprites = qMax(sprites, batch->getDescendants().size());
+    QCOMPARE(sprites, size_t(20));
+    QCOMPARE(pixel(image, 22, 22), 0xff0000u); // the first strip sprite, first frame (red)
+}
+
+void tst_SpritesBridge::parallaxChildrenMoveAtTheRatio() {
+    auto h = libraryHarness();
+    QVERIFY(h->ok());
+    QQuickItem* root = h->load(R"(import QtQuick 2.15
+import Lumo 1.0
+Rectangle { width: 320; height: 240; color: "black"
+    Item { objectName: "mover"
+        ParallaxItem { objectName: "slow"; ratio: Qt.point(0.5, 1)
+            Rectangle { objectName: "half"; x: 100; y: 20; width: 20; height: 20; color: "#ff0000" } }
+        ParallaxItem { y: 100
+            Rectangle { objectName: "full"; x: 100; width: 20; height: 20; color: "#00ff00" } } } })");
+    QVERIFY(root);
+    h->frames(2);
+    QImage image = h->grab("parallax-start");
+    QCOMPARE(pixel(image, 110, 30), 0xff0000u);
+    QCOMPARE(pixel(image, 110, 110), 0x00ff00u);
+    // Its node now hangs in the parallax node only, so it is drawn once.
+    CCNode* half = h->nodeOf(h->find("half"));
+    CCNode* slow = h->nodeOf(h->find("slow"));
+    QVERIFY(dynamic_cast<CCParallaxNode*>(half->getParent()));
+    QCOMPARE(slow->getChildrenCount(), 1u);
+    QCOMPARE(slow->getChildren().front(), half->getParent());
+    h->find("mover")->setX(-80);
+    h->frames(2);
+    image = h->grab("parallax-moved");
+    QCOMPARE(pixel(image, 65, 30), 0xff0000u); // half of the ancestors' 80 points
+    QCOMPARE(pixel(image, 85, 30), 0x000000u);
+    QCOMPARE(pixel(image, 30, 110), 0x00ff00u); // ratio 1: all of it
+}
+
+QTEST_MAIN(tst_SpritesBridge)
+#include "tst_spritesbridge.moc"
