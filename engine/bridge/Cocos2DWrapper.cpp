@@ -508,7 +508,10 @@ namespace {
 bool touchAcceptingItemAt(QQuickItem* item, const QPointF& scenePosition) {
     if (!item->isVisible() || !item->isEnabled())
         return false;
-    if (item->acceptTouchEvents() && item->contains(item->mapFromScene(scenePosition)))
+    // A Flickable (and a view) takes touches and the mouse alike, and the items inside it want the
+    // mouse: it gets the emulated mouse, which it filters for its drags and flicks as Qt Quick does.
+    if (item->acceptTouchEvents() && !item->inherits("QQuickFlickable") &&
+        item->contains(item->mapFromScene(scenePosition)))
         return true;
     const QList<QQuickItem*> children = item->childItems();
     for (QQuickItem* child : children) {

@@ -2,6 +2,11 @@
 
 #include <QAbstractAnimation>
 #include <QAnimationDriver>
+#include <QPointer>
+
+#include <vector>
+
+class QQuickWindow;
 
 // Drives Qt's animation clock by a fixed step instead of the wall clock, so that a scripted run with a
 // fixed dt is the same every time: QML animations (NumberAnimation & co.), QML Timers and every other
@@ -25,7 +30,18 @@ public:
     // Milliseconds of animation time since the driver was made (rounded from the summed steps).
     qint64 elapsed() const override;
 
+    // Follows the mouse presses that reach window. Items time what a press does by Qt's timers, which
+    // run on the wall clock (a MouseArea's press-and-hold, a Flickable's press delay); while the mouse
+    // is held, each such timer of the item that took the press, or of one of its ancestors, is
+    // delivered once when its interval has passed in animation time since the press.
+    void followPresses(QQuickWindow* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void deliverDuePressTimers();
+
     // Runs forever and does nothing: keeps Qt's animation clock on this driver.
     class KeepAlive : public QAbstractAnimation {
     public:
@@ -38,4 +54,8 @@ private:
 
     double m_elapsedMs = 0;
     KeepAlive* m_keepAlive = nullptr;
+    QPointer<QQuickWindow> m_pressWindow;
+    bool m_pressed = false;
+    qint64 m_pressTime = 0;
+    std::vector<int> m_deliveredTimers; // ids delivered since the press
 };

@@ -255,7 +255,7 @@ void InputScript::deliverToKitWindow(unsigned frame) const {
     }
 }
 
-void InputScript::deliverToQuickWindow(unsigned frame, QQuickWindow* window) const {
+void InputScript::deliverToQuickWindow(unsigned frame, QQuickWindow* window, quint64 timestampMs) const {
     if (!window)
         return;
     for (const Event& e : m_events) {
@@ -268,23 +268,27 @@ void InputScript::deliverToQuickWindow(unsigned frame, QQuickWindow* window) con
         case Event::KeyUp: {
             QKeyEvent key(e.kind == Event::KeyDown ? QEvent::KeyPress : QEvent::KeyRelease,
                           qtKeyForName(e.key), Qt::KeyboardModifiers(e.modifiers));
+            key.setTimestamp(timestampMs);
             QCoreApplication::sendEvent(window, &key);
             break;
         }
         case Event::MouseDown: {
             QMouseEvent m(QEvent::MouseButtonPress, pos, pos, global, Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
+            m.setTimestamp(timestampMs);
             QCoreApplication::sendEvent(window, &m);
             break;
         }
         case Event::MouseMove: {
             QMouseEvent m(QEvent::MouseMove, pos, pos, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            m.setTimestamp(timestampMs);
             QCoreApplication::sendEvent(window, &m);
             break;
         }
         case Event::MouseUp: {
             QMouseEvent m(QEvent::MouseButtonRelease, pos, pos, global, Qt::LeftButton, Qt::NoButton,
                           Qt::NoModifier);
+            m.setTimestamp(timestampMs);
             QCoreApplication::sendEvent(window, &m);
             break;
         }
@@ -299,6 +303,7 @@ void InputScript::deliverToQuickWindow(unsigned frame, QQuickWindow* window) con
                                                                    : QEvent::TouchEnd;
             QEventPoint point(e.touchId, state, pos, global);
             QTouchEvent touch(type, scriptTouchDevice(), Qt::NoModifier, {point});
+            touch.setTimestamp(timestampMs);
             QCoreApplication::sendEvent(window, &touch);
             break;
         }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 class QQuickWindow;
 
@@ -42,7 +43,9 @@ public:
 
     // Delivers the events of the given frame.
     void deliverToKitWindow(unsigned frame) const;
-    void deliverToQuickWindow(unsigned frame, QQuickWindow* window) const;
+    // The events carry timestampMs, the run's clock in milliseconds (a Flickable measures a flick's
+    // speed by the events' times).
+    void deliverToQuickWindow(unsigned frame, QQuickWindow* window, quint64 timestampMs) const;
 
     // Qt key code of a key name (the one the game window reports for that key), 0 when unknown.
     static int qtKeyForName(const QString& name);

@@ -16,6 +16,7 @@
 #include "System.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -257,6 +258,7 @@ void LumoApplication::setRunOptions(const LumoRunOptions& options) {
     if (options.fixedDt > 0 && !m_animationDriver) {
         m_animationDriver = new FixedStepAnimationDriver();
         m_animationDriver->install();
+        m_animationDriver->followPresses(m_view);
     }
 }
 
@@ -298,8 +300,11 @@ int LumoApplication::startApplication() {
         const unsigned lastFrame = m_runOptions.frames ? m_runOptions.frames - 1 : 0;
         app.setFrameObserver(
             [this](unsigned frame) {
-                if (m_inputScript)
+                if (m_inputScript) {
+                    // Handled now, so that the frame they are meant for sees them.
                     m_inputScript->deliverToKitWindow(frame);
+                    CCEGLView::sharedOpenGLView().pollEvents();
+                }
             },
             [this, lastFrame](unsigned frame) {
                 if (m_runOptions.frames && frame == lastFrame)
@@ -333,7 +338,10 @@ int LumoApplication::runQmlRenderer() {
     const unsigned frames = m_runOptions.frames ? m_runOptions.frames : 1;
     for (unsigned frame = 0; (untilQuit || frame < frames) && m_appStarted; ++frame) {
         if (m_inputScript)
-            m_inputScript->deliverToQuickWindow(frame, m_view);
+            m_inputScript->deliverToQuickWindow(frame, m_view,
+                                                quint64(m_animationDriver
+                                                            ? m_animationDriver->elapsed()
+                                                            : QDateTime::currentMSecsSinceEpoch()));
         if (!m_animationDriver)
             QThread::msleep(16);
         QCoreApplication::processEvents(QEventLoop::AllEvents);

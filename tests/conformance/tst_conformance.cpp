@@ -141,6 +141,12 @@ void tst_Conformance::bothRenderersAgree_data() {
                                      "110,20=#000000",  "110,60=#ffff00", "140,20=#000000", "10,70=#00ffff",
                                      "170,110=#008080", "170,50=#000000", "170,80=#000000", "200,20=#000000"}
         << QStringList{"conformance: tree changed"};
+    // Input reaches what lies inside flickables, scrolls and flicks them the same in both, frame for frame.
+    QTest::newRow("click, press-and-hold, drag and flick inside flickables")
+        << "flickable.qml" << 125 << "flickable.input"
+        << "" << 0.01 << QStringList{"20,130=#00ff00", "50,130=#ffff00"}
+        << QStringList{"conformance: clicked", "conformance: pressAndHold",
+                       "conformance: list contentY 42, flickable contentY 254"};
     // The engine's scheduler steps the physics world in both renderers, frame for frame.
     QTest::newRow("physics box half way")
         << "physics.qml" << 20 << ""
