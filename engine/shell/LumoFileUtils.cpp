@@ -297,6 +297,13 @@ void LumoFileUtils::addSearchPath(const QString& path, int index) {
 void LumoFileUtils::removeSearchPath(const QString& path) {
     m_searchPaths.removeAll(path);
     m_searchPaths.removeAll(withTrailingSlash(path));
+    m_packageSearchPaths.removeAll(withTrailingSlash(path));
+}
+
+void LumoFileUtils::addPackageSearchPath(const QString& path) {
+    addSearchPath(path);
+    if (!m_packageSearchPaths.contains(withTrailingSlash(path)))
+        m_packageSearchPaths.append(withTrailingSlash(path));
 }
 
 QUrl LumoFileUtils::getMultiPathUrl(const QUrl& url, QObject* contextObject) {
@@ -319,7 +326,12 @@ QUrl LumoFileUtils::getMultiPathUrl(const QUrl& url, QObject* contextObject) {
     if (!nextToDocument.isEmpty() && urlExists(nextToDocument))
         return nextToDocument;
     const QStringList paths = QStringList{defaultWritablePath()} + m_searchPaths;
+    const QString lower = text.toLower();
+    const bool code = lower.endsWith(QLatin1String(".qml")) || lower.endsWith(QLatin1String(".js")) ||
+                      lower.endsWith(QLatin1String(".mjs")) || lower.endsWith(QLatin1String("qmldir"));
     for (const QString& folder : paths) {
+        if (code && m_packageSearchPaths.contains(folder))
+            continue;
         if (!folder.isEmpty() && QFileInfo::exists(folder + text))
             return urlFromText(folder + text);
     }

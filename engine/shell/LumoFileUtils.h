@@ -60,6 +60,9 @@ public:
     // Search paths end in "/"; index -1 appends.
     Q_INVOKABLE void addSearchPath(const QString& path, int index = -1);
     Q_INVOKABLE void removeSearchPath(const QString& path);
+    // A search path of downloaded content: found for data files (images, sounds, JSON), never for
+    // QML or JavaScript documents, so that a package cannot bring code.
+    Q_INVOKABLE void addPackageSearchPath(const QString& path);
     Q_INVOKABLE QStringList searchPaths() const { return m_searchPaths; }
     // Finds a relative file next to the context object's document, then in the default writable
     // path and every search path.
@@ -76,4 +79,5 @@ private:
     QString resolve(const QString& name, const char* operation);
 
     QStringList m_searchPaths;
+    QStringList m_packageSearchPaths;
 };
