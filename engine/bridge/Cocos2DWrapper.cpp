@@ -12,6 +12,7 @@
 #include "FixedStepAnimationDriver.h"
 #include "ItemGeometry.h"
 #include "LumoScheduler.h"
+#include "QmlApplicationViewer.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -454,8 +455,13 @@ void Cocos2DWrapper::eglViewFrameTick(float dt) {
 
 bool Cocos2DWrapper::eglViewReshape(int width, int height) {
     reanchor();
-    if (!m_appStarted || !m_rootGameWindow)
+    if (!m_appStarted)
         return false;
+    if (!m_rootGameWindow) {
+        // A plain root: sized to the window, as the QML renderer's view sizes it.
+        QmlApplicationViewer::resizeWithRootItem(m_view, QSize(width, height));
+        return m_view != nullptr;
+    }
     QVariant result;
     QMetaObject::invokeMethod(m_rootGameWindow, "reshape", Q_RETURN_ARG(QVariant, result),
                               Q_ARG(QVariant, double(width)), Q_ARG(QVariant, double(height)));

@@ -37,6 +37,11 @@
 
 using namespace cocos2d;
 
+namespace {
+// The game window's initial client size, and the size of a root item that declares none.
+const QSize kDefaultWindowSize(960, 640);
+} // namespace
+
 LumoApplication::LumoApplication(QQuickView* view, QObject* parent) : QObject(parent), m_view(view) {
     m_system = new System(this);
     initialise();
@@ -402,6 +407,15 @@ void LumoApplication::loadQmlFile() {
         m_loadFailed = true;
         return;
     }
+    if (QQuickItem* rootItem = m_view->rootObject()) {
+        if (rootItem->width() <= 0 || rootItem->height() <= 0) {
+            // Nothing to size the window by: the window's initial size, and the root takes it.
+            qWarning().nospace() << "WARNING: LumoApplication: the root item " << rootItem
+                                 << " has no size (width and height); the window uses the default size "
+                                 << kDefaultWindowSize.width() << " x " << kDefaultWindowSize.height();
+            resizeView(kDefaultWindowSize);
+        }
+    }
     if (m_qmlRendererEnabled)
         m_view->show();
 
@@ -459,8 +473,12 @@ void LumoApplication::updateWindowSize(QSize size) {
             m_cocosWrapper->reanchor();
         }
     }
-    if (m_qmlRendererEnabled)
-        m_view->resize(size);
+    // A plain root follows the window as a GameWindow does, in both renderers.
+    resizeView(size);
+}
+
+void LumoApplication::resizeView(QSize size) {
+    QmlApplicationViewer::resizeWithRootItem(m_view, size);
 }
 
 bool LumoApplication::reshape(QSize size) {

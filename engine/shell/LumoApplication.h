@@ -81,6 +81,8 @@ private:
     // 127.0.0.1 only.
     static void bindQmlDebuggerToLoopback(int argc, char** argv);
     void resizeCocosWindow(QSize size);
+    // The view and, as the view sizes it, the root item.
+    void resizeView(QSize size);
     int runQmlRenderer();
     // Polishes, synchronises and paints the Qt Quick window now (one frame of the QML renderer).
     void paintQuickFrame();

@@ -1,6 +1,7 @@
 #include "QmlApplicationViewer.h"
 
 #include <QQmlEngine>
+#include <QQuickItem>
 
 QmlApplicationViewer::QmlApplicationViewer(QWindow* parent) : QQuickView(parent) {
     connect(engine(), &QQmlEngine::quit, this, &QWindow::close);
@@ -17,6 +18,15 @@ QUrl QmlApplicationViewer::urlForFile(const QString& file) {
     if (file.startsWith(QLatin1String(":/")))
         return QUrl(QLatin1String("qrc") + file);
     return QUrl::fromLocalFile(file);
+}
+
+void QmlApplicationViewer::resizeWithRootItem(QQuickView* view, QSize size) {
+    if (!view)
+        return;
+    view->resize(size);
+    QQuickItem* root = view->rootObject();
+    if (root && !view->isVisible() && view->resizeMode() == QQuickView::SizeRootObjectToView)
+        root->setSize(QSizeF(size));
 }
 
 void QmlApplicationViewer::setMainQmlFile(const QString& file) {

@@ -24,6 +24,10 @@ public:
     void showExpanded();
 
     static QUrl urlForFile(const QString& file);
+    // Resizes view to size (pixels) and its root item with it when the view sizes its root to itself.
+    // A shown view does that on its resize event; a hidden one (the cocos renderer's) gets none, so the
+    // root item is sized here as the view would.
+    static void resizeWithRootItem(QQuickView* view, QSize size);
 
 private:
     QString m_mainQmlFile;

@@ -147,6 +147,14 @@ void tst_Conformance::bothRenderersAgree_data() {
         << "" << 0.01 << QStringList{"20,130=#00ff00", "50,130=#ffff00"}
         << QStringList{"conformance: clicked", "conformance: pressAndHold",
                        "conformance: list contentY 42, flickable contentY 254"};
+    QTest::newRow("--size resizes a plain root")
+        << "plainroot.qml" << 3 << ""
+        << "200x100" << 0.01 << QStringList{"150,50=#c04040", "190,90=#4040c0", "90,70=#c04040"}
+        << QStringList{};
+    QTest::newRow("a root without a size gets the default size")
+        << "nosize.qml" << 3 << ""
+        << "" << 0.01 << QStringList{"500,300=#40c040", "950,630=#4040c0"}
+        << QStringList{"has no size (width and height); the window uses the default size 960 x 640"};
     // The engine's scheduler steps the physics world in both renderers, frame for frame.
     QTest::newRow("physics box half way")
         << "physics.qml" << 20 << ""
