@@ -1,5 +1,7 @@
 #include "FilledPolygonNode.h"
 
+#include <algorithm>
+
 using namespace cocos2d;
 
 FilledPolygonNode* FilledPolygonNode::create(const std::vector<CCPoint>& points, CCTexture2D* texture,
@@ -100,18 +102,22 @@ void FilledPolygonNode::computeTexCoords() {
     m_texCoords.clear();
     if (!m_texture || m_texture->getPixelsWide() == 0)
         return;
+    // The texture's top-left corner sits on the node's origin and repeats from there: u along its
+    // width, v along its height (y grows upwards here, rows downwards in the texture).
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
     const float width = float(m_texture->getPixelsWide());
+    const float height = float(std::max(1u, m_texture->getPixelsHigh()));
     for (const CCPoint& v : m_vertices)
-        m_texCoords.push_back(ccp(v.x * scale / width, 1 - v.y * scale / width));
+        m_texCoords.push_back(ccp(v.x * scale / width, 1 - v.y * scale / height));
 }
 
 void FilledPolygonNode::draw() {
     if (m_vertices.empty())
         return;
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(m_color.r, m_color.g, m_color.b, m_color.a);
     if (m_texture && m_texCoords.size() == m_vertices.size()) {
+        // Textures hold premultiplied colours: premultiply the tint and blend as the kit's sprites do.
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(m_color.r * m_color.a, m_color.g * m_color.a, m_color.b * m_color.a, m_color.a);
         glDisableClientState(GL_COLOR_ARRAY);
         glBindTexture(GL_TEXTURE_2D, m_texture->getName());
         glVertexPointer(2, GL_FLOAT, 0, m_vertices.data());
@@ -119,6 +125,8 @@ void FilledPolygonNode::draw() {
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_vertices.size()));
         glEnableClientState(GL_COLOR_ARRAY);
     } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(m_color.r, m_color.g, m_color.b, m_color.a);
         glDisable(GL_TEXTURE_2D);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);

@@ -5,9 +5,11 @@
 #include <vector>
 
 // A kit node drawing one polygon in the node's own space (points, y up): filled (ear-clipped into
-// triangles), as an outline (closed or open), or filled with a texture repeated across it. The colour
-// is straight (not premultiplied) and drawn with (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA). The texture
-// is retained. Restores the kit's default GL state after drawing.
+// triangles), as an outline (closed or open), or filled with a texture repeated across it from the
+// node's origin (one texture pixel per point). The colour is straight (not premultiplied); untextured
+// shapes are drawn with (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), textured ones tint the premultiplied
+// texture. The texture is retained. Restores the kit's default GL state (blend function included)
+// after drawing.
 class FilledPolygonNode : public cocos2d::CCNode {
 public:
     // Autoreleased; the parent that adds it retains it.
@@ -22,6 +24,7 @@ public:
     void setFill(bool fill) { m_fill = fill; }
     void setClose(bool close) { m_close = close; }
     const std::vector<cocos2d::CCPoint>& vertices() const { return m_vertices; }
+    const std::vector<cocos2d::CCPoint>& texCoords() const { return m_texCoords; }
 
     // Ear clipping: triangles of a simple polygon as a list of points, three per triangle; keeps the
     // triangles found when a polygon cannot be cut completely.

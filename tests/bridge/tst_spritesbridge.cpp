@@ -3,13 +3,16 @@
 #include "BridgeHarness.h"
 #include "CCAnimatedSpriteManager.h"
 #include "Cocos2DWrapper.h"
+#include "FilledPolygonNode.h"
 #include "LumoTypeRegistry.h"
+#include "PolygonItem.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cocos2d.h>
@@ -58,6 +61,13 @@ private slots:
     void initTestCase();
     void sheetsLoadOnceAndUnchosenVariantsNever();
     void parallaxChildrenMoveAtTheRatio();
+    void textureCoordinates_data();
+    void textureCoordinates();
+    void lineOutline_data();
+    void lineOutline();
+    void polygonsThatCannotBeDrawn_data();
+    void polygonsThatCannotBeDrawn();
+    void polygonOpacity();
 };
 
 void tst_SpritesBridge::initTestCase() {
@@ -129,6 +139,118 @@ Rectangle { width: 320; height: 240; color: "black"
     QCOMPARE(pixel(image, 65, 30), 0xff0000u); // half of the ancestors' 80 points
     QCOMPARE(pixel(image, 85, 30), 0x000000u);
     QCOMPARE(pixel(image, 30, 110), 0x00ff00u); // ratio 1: all of it
+}
+
+void tst_SpritesBridge::textureCoordinates_data() {
+    QTest::addColumn<QPointF>("vertex"); // renderer points (y up)
+    QTest::addColumn<QPointF>("texCoord");
+    // tiles.png is 16 x 8 pixels: u runs along its width, v along its height.
+    QTest::newRow("origin") << QPointF(0, 0) << QPointF(0, 1);
+    QTest::newRow("one width right") << QPointF(16, 0) << QPointF(1, 1);
+    QTest::newRow("one height down") << QPointF(0, -8) << QPointF(0, 2);
+    QTest::newRow("half of each") << QPointF(8, -4) << QPointF(0.5, 1.5);
+}
+
+void tst_SpritesBridge::textureCoordinates() {
+    QFETCH(QPointF, vertex);
+    QFETCH(QPointF, texCoord);
+    BridgeHarness h(W, H); // a GL context for the texture
+    QVERIFY(h.ok());
+    CCTexture2D* texture =
+        CCTextureCache::sharedTextureCache()->addImage((kAssets + "tiles.png").toUtf8().constData());
+    QVERIFY(texture);
+    const CCPoint v = ccp(float(vertex.x()), float(vertex.y()));
+    // A triangle with the vertex as its first corner.
+    FilledPolygonNode* node = FilledPolygonNode::create({v, ccp(v.x + 1, v.y), ccp(v.x, v.y + 1)}, texture,
+                                                        ccc4F(1, 1, 1, 1), true, true);
+    bool found = false;
+    for (size_t i = 0; i < node->vertices().size(); ++i) {
+        if (node->vertices()[i].equals(v)) {
+            QCOMPARE(double(node->texCoords()[i].x), texCoord.x());
+            QCOMPARE(double(node->texCoords()[i].y), texCoord.y());
+            found = true;
+        }
+    }
+    QVERIFY(found);
+}
+
+void tst_SpritesBridge::lineOutline_data() {
+    QTest::addColumn<QByteArray>("points");
+    QTest::addColumn<int>("lineWidth");
+    QTest::addColumn<QList<QPointF>>("vertices");
+    QTest::newRow("one segment") << QByteArray("[{x: 0, y: 0}, {x: 10, y: 0}]") << 2
+                                 << QList<QPointF>{{0, 1}, {10, 1}, {10, -1}, {0, -1}};
+    QTest::newRow("straight run: inner points make no corners")
+        << QByteArray("[{x: 0, y: 0}, {x: 0, y: 10}, {x: 0, y: 20}, {x: 0, y: 30}]") << 2
+        << QList<QPointF>{{-1, 0}, {-1, 10}, {-1, 30}, {1, 30}, {1, 10}, {1, 0}};
+    QTest::newRow("a repeated point is skipped") << QByteArray("[{x: 0, y: 0}, {x: 0, y: 0}, {x: 4, y: 0}]")
+                                                 << 4 << QList<QPointF>{{0, 2}, {4, 2}, {4, -2}, {0, -2}};
+    QTest::newRow("one point: nothing") << QByteArray("[{x: 3, y: 3}]") << 2 << QList<QPointF>{};
+}
+
+void tst_SpritesBridge::lineOutline() {
+    QFETCH(QByteArray, points);
+    QFETCH(int, lineWidth);
+    QFETCH(QList<QPointF>, vertices);
+    auto h = libraryHarness();
+    QVERIFY(h->ok());
+    QQuickItem* root =
+        h->load("import QtQuick 2.15\nimport Lumo 1.0\nItem { LineItem { objectName: \"line\"; "
+                "lineWidth: " +
+                QByteArray::number(lineWidth) + "; points: " + points + " } }");
+    QVERIFY(root);
+    QVariantList actual = h->find("line")->property("vertices").toList();
+    QCOMPARE(actual.size(), vertices.size());
+    for (int i = 0; i < vertices.size(); ++i)
+        QCOMPARE(actual[i].toPointF(), vertices[i]);
+}
+
+void tst_SpritesBridge::polygonsThatCannotBeDrawn_data() {
+    QTest::addColumn<QByteArray>("vertices");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("triangles");
+    QTest::newRow("two corners") << QByteArray("[Qt.point(0, 0), Qt.point(10, 0)]") << "at least 3 vertices"
+                                 << 0;
+    QTest::newRow("edges that cross")
+        << QByteArray("[Qt.point(0, 0), Qt.point(40, 40), Qt.point(40, 0), Qt.point(0, 40)]")
+        << "cannot be cut into triangles completely" << 1;
+}
+
+void tst_SpritesBridge::polygonsThatCannotBeDrawn() {
+    QFETCH(QByteArray, vertices);
+    QFETCH(QString, message);
+    QFETCH(int, triangles);
+    auto h = libraryHarness();
+    QVERIFY(h->ok());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("PolygonItem: WARNING: .*" + message));
+    QQuickItem* root =
+        h->load("import QtQuick 2.15\nimport Lumo 1.0\nRectangle { width: 320; height: 240; "
+                "color: \"black\"\n  PolygonItem { objectName: \"p\"; x: 10; y: 10; fill: true; "
+                "color: \"red\"; vertices: " +
+                vertices + " } }");
+    QVERIFY(root);
+    h->frames(2);
+    auto* item = qobject_cast<PolygonItem*>(h->find("p"));
+    QVERIFY(item && item->polygonNode());
+    QCOMPARE(int(item->polygonNode()->vertices().size()) / 3, triangles);
+    h->grab();
+}
+
+void tst_SpritesBridge::polygonOpacity() {
+    auto h = libraryHarness();
+    QVERIFY(h->ok());
+    QQuickItem* root = h->load(R"(import QtQuick 2.15
+import Lumo 1.0
+Rectangle { width: 320; height: 240; color: "black"
+    PolygonItem { objectName: "p"; x: 10; y: 10; fill: true; color: "#80ff0000"; opacity: 0.01
+        vertices: [Qt.point(0, 0), Qt.point(20, 0), Qt.point(20, 20), Qt.point(0, 20)] } })");
+    QVERIFY(root);
+    h->frames(2);
+    QCOMPARE(pixel(h->grab(), 20, 20), 0x000000u); // hidden at 0.01
+    h->find("p")->setOpacity(0.5);
+    h->frames(1);
+    // Half of the red, whatever the colour's own alpha says.
+    QCOMPARE(qRed(h->grab().pixel(20, 20)), 128);
 }
 
 QTEST_MAIN(tst_SpritesBridge)

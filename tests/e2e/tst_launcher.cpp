@@ -247,6 +247,18 @@ void TestLauncher::spriteScenesLookTheSameInBothRenderers_data() {
     // (several jumps of every copy).
     QTest::newRow("parallax after 1 s") << "parallax.qml" << 60 << Probes{{-1, -1, magenta}};
     QTest::newRow("parallax after 5 s") << "parallax.qml" << 300 << Probes{{-1, -1, magenta}};
+    // A filled triangle, an outline, a checker texture repeated from the item's origin (its 4 x 4
+    // squares stay square), a thick line with a corner, a half-transparent square.
+    QTest::newRow("polygons and lines")
+        << "polygon.qml" << 3 << Probes{{30, 30, red},     {130, 20, green},
+                                        {130, 40, grey},   {184, 24, orange},
+                                        {192, 24, cyan},   {184, 32, cyan},
+                                        {184, 40, orange}, {60, 120, blue},
+                                        {140, 160, blue},  {220, 140, QColor(144, 144, 16)}};
+    // Clipped sub-trees: a rectangle and a polygon cut to a Clipping's box; a turned Clipping.
+    QTest::newRow("clipping") << "clipping.qml" << 3
+                              << Probes{{60, 60, red},   {100, 60, green}, {60, 90, grey},
+                                        {130, 60, grey}, {220, 120, blue}, {182, 82, grey}};
     QTest::newRow("sheet animation, rotated frame")
         << "sheet.qml" << 18 << Probes{{80, 152, green}, {80, 157, magenta}};
 }
