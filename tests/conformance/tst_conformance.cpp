@@ -155,6 +155,14 @@ void tst_Conformance::bothRenderersAgree_data() {
         << "nosize.qml" << 3 << ""
         << "" << 0.01 << QStringList{"500,300=#40c040", "950,630=#4040c0"}
         << QStringList{"has no size (width and height); the window uses the default size 960 x 640"};
+    // The document of the "done when": everything together, and a drag scrolls the list alike.
+    QTest::newRow(
+        "list in a flickable, repeater, loader, sub-folder image, texts, rounded rectangle, gradient")
+        << "donewhen.qml" << 80 << "donewhen.input"
+        << "" << 0.02 << QStringList{"60,20=#2680d9",  "128,18=#ff0000",  "188,18=#ff9900", "135,55=#ff00ff",
+                                     "135,65=#ffff00", "185,55=#ff00ff",  "185,65=#ffff00", "50,200=#3060c0",
+                                     "11,176=#202020", "200,190=#fc0003", "200,229=#0300fc"}
+        << QStringList{"conformance: list contentY 56, page contentY 0"};
     // The engine's scheduler steps the physics world in both renderers, frame for frame.
     QTest::newRow("physics box half way")
         << "physics.qml" << 20 << ""
