@@ -97,7 +97,7 @@ GameNetworkClientTest::Client GameNetworkClientTest::makeClient(const QString& e
                        "  errorReportingLevel: 0\n"
                        // The device id is the installation's; without a system object the test gives one.
                        "  user.deviceId: \"device-a\"\n"
-                       "  Component.onCompleted: { api.requestTimeout = 400; api.retryInterval = 40 }\n"
+                       "  Component.onCompleted: { api.requestTimeout = 250; api.retryInterval = 40 }\n"
                        "  achievements: [ Achievement { key: \"first\"; target: 1 },\n"
                        "                  Achievement { key: \"many\"; target: 100000 } ]\n"
                        "  %4\n"
@@ -205,7 +205,7 @@ void GameNetworkClientTest::restartWhileOfflineKeepsWritesInOrder() {
 
 void GameNetworkClientTest::everyWriteArrivesOnceUnderFaults() {
     m_proxy->setFaultPercent(35);
-    m_proxy->setDelay(600); // longer than the client waits: the answer comes after the client gave up
+    m_proxy->setDelay(350); // longer than the client waits: the answer comes after the client gave up
     const int writes = 240;
     int increments = 0;
     Client client = makeClient();

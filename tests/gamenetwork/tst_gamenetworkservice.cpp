@@ -342,8 +342,20 @@ void GameNetworkServiceTest::achievementsCountToTheirTarget() {
     QVERIFY(entry.value("awarded_at").toString().endsWith(QLatin1Char('Z')));
     entry = send({{"action", "add_achievement_progress"}, {"key", "grains10"}, {"amount", 1}}).toObject();
     QVERIFY(!entry.value("just_awarded").toBool());
+    // Progress before the game described the achievement is counted, and awarded once it does.
+    entry = send({{"action", "add_achievement_progress"}, {"key", "late"}, {"amount", 7}}).toObject();
+    QCOMPARE(entry.value("counter").toInt(), 7);
+    QVERIFY(!entry.contains("awarded_at"));
+    entry = send({{"action", "add_achievement_progress"}, {"key", "late"}, {"amount", 7}}).toObject();
+    QCOMPARE(entry.value("counter").toInt(), 14);
+    send({{"action", "save_achievement"}, {"key", "late"}, {"target", 10}});
+    const QJsonArray all = send({{"action", "get_achievement_progress"}}).toArray();
+    QCOMPARE(all.size(), 2);
+    const QJsonObject late = all.at(1).toObject();
+    QCOMPARE(late.value("counter").toInt(), 10);
+    QVERIFY(late.contains("awarded_at"));
     const QJsonArray progress = send({{"action", "get_achievement_progress"}}).toArray();
-    QCOMPARE(progress.size(), 1);
+    QCOMPARE(progress.size(), 2);
     QCOMPARE(progress.at(0).toObject().value("achievement").toObject().value("name").toString(),
              QStringLiteral("Hobby"));
 }

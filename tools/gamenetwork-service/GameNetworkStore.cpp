@@ -676,20 +676,23 @@ GameNetworkStore::Result GameNetworkStore::addAchievementProgress(int gameId, co
     QSqlDatabase db = database();
     QSqlQuery query(db);
     // Progress may arrive before the game has described the achievement (a first unlock offline): it is
-    // kept against a definition with the amount as its target until the game saves the real one.
+    // counted against a definition of unknown target (0) and neither capped nor awarded until the game
+    // saves the real definition.
     run(query,
-        "INSERT INTO achievements (game_id, key, target, created_at, updated_at) VALUES (?, ?, ?, ?, ?) "
+        "INSERT INTO achievements (game_id, key, target, created_at, updated_at) VALUES (?, ?, 0, ?, ?) "
         "ON CONFLICT (game_id, key) DO NOTHING",
-        {gameId, key, amount, now, now});
+        {gameId, key, now, now});
     const QJsonObject definition = achievementDefinition(gameId, key);
-    const int target = qMax(1, definition.value("target").toInt());
+    const int target = definition.value("target").toInt();
     run(query,
         "SELECT counter, awarded_at FROM achievement_progress WHERE game_id = ? AND user_id = ? AND key = ?",
         {gameId, session.userId, key});
     const bool existed = query.next();
     const bool awardedBefore = existed && !query.value(1).isNull();
-    const qint64 counter = qMin<qint64>(target, (existed ? query.value(0).toLongLong() : 0) + amount);
-    const bool justAwarded = !awardedBefore && counter >= target;
+    qint64 counter = (existed ? query.value(0).toLongLong() : 0) + amount;
+    if (target > 0)
+        counter = qMin<qint64>(target, counter);
+    const bool justAwarded = !awardedBefore && target > 0 && counter >= target;
     if (!awardedBefore) {
         QSqlQuery write(db);
         run(write,
@@ -748,6 +751,14 @@ GameNetworkStore::Result GameNetworkStore::saveAchievement(int gameId, const QJs
                         QJsonDocument(QJsonObject{{"data", data}}).toJson(QJsonDocument::Compact)),
               boolMember(request, "registered_on_facebook") ? 1 : 0, now, now}))
         return Result::failure(MalformedRequest, QStringLiteral("The achievement could not be stored."));
+    // Progress counted before the definition was known is capped and awarded now.
+    QSqlQuery award(database());
+    run(award, "UPDATE achievement_progress SET counter = ? WHERE game_id = ? AND key = ? AND counter > ?",
+        {target, gameId, key, target});
+    run(award,
+        "UPDATE achievement_progress SET awarded_at = ?, updated_at = ? WHERE game_id = ? AND key = ? AND "
+        "awarded_at IS NULL AND counter >= ?",
+        {now, now, gameId, key, target});
     return Result::success(achievementDefinition(gameId, key));
 }
 

@@ -229,6 +229,9 @@ function replaceProgressEntry(gn, entry) {
     var replaced = false
     for (var i = 0; i < list.length; ++i) {
         if (list[i].achievement && list[i].achievement.key === entry.achievement.key) {
+            // An unlock made here stays final while the service still waits for the definition.
+            if (list[i].awarded_at && !entry.awarded_at)
+                entry.awarded_at = list[i].awarded_at
             list[i] = entry
             replaced = true
         }
