@@ -102,7 +102,12 @@ void GameNetworkServiceTest::badRequestsAreRefusedAndStoreNothing_data() {
     QTest::newRow("game not a number")
         << "x'; DROP TABLE users;--" << request({{"action", "login"}}) << 404 << 0;
     QTest::newRow("not Base64") << "2" << QByteArray("@@@@") << 400 << 0;
-    QTest::newRow("wrong pass phrase") << "2" << payloadOf({{"action", "login"}}, "wrong") << 400 << 0;
+    // A fixed salt: with a random one a wrong key ends in valid padding once in a few hundred runs.
+    QTest::newRow("wrong pass phrase")
+        << "2"
+        << AesCipher::toBase64Lines(AesCipher::encryptBytes("{\"action\":\"login\",\"device_id\":\"d\"}",
+                                                            "wrong", QByteArray::fromHex("0102030405060708")))
+        << 400 << 0;
     QTest::newRow("truncated") << "2" << request({{"action", "login"}, {"device_id", "d"}}).left(30) << 400
                                << 0;
     QTest::newRow("empty") << "2" << QByteArray() << 400 << 0;
