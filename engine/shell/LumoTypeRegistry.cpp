@@ -14,6 +14,7 @@
 #include "InputTypes.h"
 #include "MovementTypes.h"
 #include "ParticleItem.h"
+#include "ParticleSystem.h"
 #include "ServiceTypes.h"
 #include "SoundEffect.h"
 #include "SpriteTypes.h"
@@ -42,6 +43,7 @@ void registerAll(bool qmlRendererEnabled) {
     qmlRegisterType<SoundEffect>(lumo, 1, 0, "SoundEffect");
     qmlRegisterType<Audio>(lumo, 1, 0, "Audio");
     qmlRegisterType<ParticleItem>(lumo, 1, 0, "Particle");
+    qmlRegisterType<ParticleSystem>(lumo, 1, 0, "ParticleSystem");
     qmlRegisterUncreatableType<System>(lumo, 1, 0, "System",
                                        QStringLiteral("Creation of System is not allowed, this is set by the "
                                                       "system and only exists once in the application."));
