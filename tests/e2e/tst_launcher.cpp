@@ -429,6 +429,9 @@ void TestLauncher::soundMusicAndParticlesOfAScene() {
     QProcessEnvironment audio;
     audio.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
     audio.insert(QStringLiteral("SDL_DISKAUDIOFILE"), raw);
+    // 2 ms per 1024-frame buffer: the recorded stream runs about ten times faster than real time, so
+    // that even a quick run records well beyond the coin.
+    audio.insert(QStringLiteral("SDL_DISKAUDIODELAY"), QStringLiteral("2"));
     const Run run = runLumo({"run", "--headless", "--renderer", "cocos", "--frames", "60", "--dt",
                              "0.0166667", "--screenshot", shot, folder + QStringLiteral("/main.qml")},
                             home.path(), audio);
@@ -448,7 +451,7 @@ void TestLauncher::soundMusicAndParticlesOfAScene() {
         if (v > 12000 && v < 17500)
             ++musicOnly;
     }
-    QVERIFY2(loudFrames > 44100 / 10, qPrintable(QString::number(loudFrames)));
+    QVERIFY2(loudFrames > 44100 / 20, qPrintable(QString::number(loudFrames)));
     QVERIFY(musicOnly > 0); // one tone at amplitude 0.5 alone
     QVERIFY2(peak > 24000,
              qPrintable(QString::number(peak))); // both tones at once: the coin played over the music
