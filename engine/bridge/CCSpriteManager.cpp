@@ -43,9 +43,10 @@ void CCSpriteManager::layOutQuickImage(QQuickItem* item, CCNode* node) {
                             scale);
         sprite->setPosition(ccp(0, 0));
     } else {
-        // The file's shared texture when it is shown at its natural size, else its own scaled copy.
+        // The file's shared texture when it is shown smoothly at its natural size, else its own copy
+        // (scaled, or filtered without smoothing, which must not change the shared texture).
         CCTexture2D* texture = nullptr;
-        if (QuickImageLayout::showsNaturalSize(path, item)) {
+        if (layout.smooth && QuickImageLayout::showsNaturalSize(path, item)) {
             texture = withPixelFormat(item->property("pixelFormat").toInt(), [&path] {
                 return CCTextureCache::sharedTextureCache()->addImage(path.toUtf8().constData());
             });
@@ -56,9 +57,7 @@ void CCSpriteManager::layOutQuickImage(QQuickItem* item, CCNode* node) {
             texture = sprite->getTexture();
         }
         if (texture) {
-            if (layout.smooth)
-                texture->setAntiAliasTexParameters();
-            else
+            if (!layout.smooth)
                 texture->setAliasTexParameters();
             const QRectF& source = layout.source;
             sprite->setTextureRect(

@@ -153,11 +153,13 @@ QImage QuickImageLayout::paintTiled(const QImage& picture, const QSizeF& itemSiz
     }
     // The picture repeats from the source rectangle's corner; along an axis the source spans exactly
     // the picture, it is stretched to the target instead.
+    // The tiles start on a whole pixel, as Qt Quick draws them.
+    const QPointF from(std::ceil(source.x()), std::ceil(source.y()));
     QBrush brush(picture);
     QTransform transform;
     transform.translate(target.x(), target.y());
     transform.scale(target.width() / source.width(), target.height() / source.height());
-    transform.translate(-source.x(), -source.y());
+    transform.translate(-from.x(), -from.y());
     brush.setTransform(transform);
     painter.fillRect(target, brush);
     return image;

@@ -163,6 +163,29 @@ void tst_Conformance::bothRenderersAgree_data() {
                                      "135,65=#ffff00", "185,55=#ff00ff",  "185,65=#ffff00", "50,200=#3060c0",
                                      "11,176=#202020", "200,190=#fc0003", "200,229=#0300fc"}
         << QStringList{"conformance: list contentY 56, page contentY 0"};
+    // Texts are laid out by Qt's text layout in both renderers: only glyph and decoration edges may differ.
+    QTest::newRow("texts: alignments, wrapping, elision, fonts, style, styled and rich text")
+        << "texts.qml" << 3 << ""
+        << "" << 0.002 << QStringList{"12,40=#203040", "108,8=#203040", "150,180=#102030"} << QStringList{};
+    QTest::newRow("rectangles: alpha, transparent, border, radius, gradients")
+        << "shapes.qml" << 3 << ""
+        << "" << 0.002 << QStringList{"40,30=#881020",  "100,30=#00ff00", "90,15=#102030",   "152,12=#ffffff",
+                                      "190,30=#0000ff", "60,80=#ffff00",  "11,80=#ff00ff",   "11,61=#102030",
+                                      "140,80=#00ffff", "200,62=#fe0001", "200,148=#0100fe", "12,130=#fcfdfc"}
+        << QStringList{};
+    QTest::newRow("images: every fill mode, alignment, mirror, sourceSize; border images")
+        << "images.qml" << 3 << ""
+        << "" << 0.002 << QStringList{"15,12=#ff0000",  "45,30=#ffffff",  "70,15=#ff0000",  "61,6=#102030",
+                                      "120,35=#ffffff", "150,40=#0000ff", "180,15=#ff0000", "215,20=#ff0000",
+                                      "200,70=#102030", "31,101=#ff0000", "105,105=#0000ff"}
+        << QStringList{};
+    // Turned shapes: each rasteriser chooses its own edge pixels.
+    QTest::newRow("clip: turned and scaled items, a text, a turned flickable, restacked at frame 10")
+        << "clipping.qml" << 20 << ""
+        << "" << 0.015
+        << QStringList{"50,50=#404080",  "20,60=#00ffff",   "35,92=#102030",   "125,100=#102030",
+                       "60,110=#ffffff", "180,120=#0000ff", "225,120=#ff0000", "230,40=#102030"}
+        << QStringList{};
     // The engine's scheduler steps the physics world in both renderers, frame for frame.
     QTest::newRow("physics box half way")
         << "physics.qml" << 20 << ""
