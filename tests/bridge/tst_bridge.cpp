@@ -596,4 +596,50 @@ Rectangle { width: 200; height: 160; color: "black"
     QVERIFY2(off < W * H / 100, qPrintable(QStringLiteral("%1 pixels differ").arg(off)));
 }
 
+void tst_Bridge::followedTreeLeavesNothingBehind() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QQuickItem* root = h.load(doc(R"(
+Item { width: 200; height: 160
+    property alias views: list.model
+    Component { id: red; Rectangle { width: 10; height: 10; color: "red" } }
+    Component { id: blue; Rectangle { width: 10; height: 10; color: "blue" } }
+    Loader { objectName: "loader"; sourceComponent: red }
+    ListView { id: list; objectName: "list"; y: 20; width: 50; height: 100; model: 5
+        delegate: Rectangle { width: 50; height: 10; color: "green" } }
+    Item { objectName: "holder" } })"));
+    QVERIFY(root);
+    h.frames(1);
+    const int registered = h.wrapper()->registeredNodeCount();
+    const int followed = h.wrapper()->followedItemCount();
+    auto* loader = h.find("loader");
+    QQmlComponent* components[2] = {nullptr, nullptr};
+    const QList<QObject*> objects = root->findChildren<QObject*>();
+    for (QObject* o : objects) {
+        if (auto* c = qobject_cast<QQmlComponent*>(o))
+            components[components[0] ? 1 : 0] = c;
+    }
+    QVERIFY(components[1]);
+    // A Loader switched many times in one frame, delegates made and dropped before the tick, an
+    // object made under an item that had nothing to draw and destroyed again.
+    for (int i = 0; i < 10; ++i)
+        loader->setProperty("sourceComponent", QVariant::fromValue(components[i % 2]));
+    root->setProperty("views", 8);
+    root->setProperty("views", 0);
+    auto* made = qobject_cast<QQuickItem*>(components[0]->create());
+    made->setParentItem(h.find("holder"));
+    h.frames(1);
+    QVERIFY(h.nodeOf(made));
+    QVERIFY(h.nodeOf(h.find("holder"))); // it has something to draw now
+    delete made;
+    root->setProperty("views", 5);
+    for (int i = 0; i < 10; ++i)
+        loader->setProperty("sourceComponent", QVariant::fromValue(components[i % 2]));
+    h.frames(2);
+    // The holder keeps its node; every other node and followed item came back to the first count.
+    QCOMPARE(h.wrapper()->registeredNodeCount(), registered + 1);
+    QCOMPARE(h.wrapper()->followedItemCount(), followed);
+    QCOMPARE(h.wrapper()->pendingCount(), 0);
+}
+
 QTEST_MAIN(tst_Bridge)

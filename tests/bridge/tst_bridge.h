@@ -25,4 +25,5 @@ private slots:
     void sourcePaths();
     void clipUnderScaledParentClearsItsStencil();
     void renderersShowTheSameScene();
+    void followedTreeLeavesNothingBehind();
 };
