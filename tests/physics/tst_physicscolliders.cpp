@@ -88,6 +88,12 @@ void TestPhysicsColliders::boxColliderFallsOntoTheGround() {
     QCOMPARE(player->x(), 100.0);
     QObject* collider = player->findChild<QObject*>(QStringLiteral("boxCollider"));
     QCOMPARE(collider->property("touched").toString(), QStringLiteral("roost"));
+    // "sleeping" mirrors the body's awake state: false once the player has rested long enough.
+    scene.frames(120);
+    QVERIFY(!collider->property("sleeping").toBool());
+    player->setY(100); // moved by the game: awake and falling again
+    scene.frames(5);
+    QVERIFY(collider->property("sleeping").toBool());
     QCOMPARE(collider->property("colliderType").toString(), QStringLiteral("box"));
     // A 20 x 20 Box2D box whose origin is the entity's origin.
     const b2AABB box = collider->property("fixture").value<Box2DFixture*>()->box2DFixture()->GetAABB(0);

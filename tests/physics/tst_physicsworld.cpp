@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QSignalSpy>
 #include <QtTest>
 #include <box2d/box2d.h>
@@ -57,6 +58,8 @@ private slots:
     void destroyingTheWorldDeletesItsBodies();
     void gameMovesWinOverSimulation();
     void collisionTestingModeNeverMovesTheTargetNorSpeedsUp();
+    void liveBodyAndWorldSettings_data();
+    void liveBodyAndWorldSettings();
     void forcesAndImpulses_data();
     void forcesAndImpulses();
     void circleIsPlacedLikeABox();
@@ -153,6 +156,7 @@ void TestPhysicsWorld::fallingBoxLandsWhereBox2DSays() {
 void TestPhysicsWorld::stepCounts_data() {
     QTest::addColumn<int>("method");
     QTest::addColumn<float>("timeScale");
+    QTest::addColumn<float>("timeStep"); // set after loading, while the world runs
     QTest::addColumn<QList<double>>("frames");
     QTest::addColumn<int>("expectedSteps");
     QTest::addColumn<double>("expectedSimulatedSeconds");
@@ -160,23 +164,29 @@ void TestPhysicsWorld::stepCounts_data() {
     const int acc = LumoScheduler::Accumulated;
     const double step = double(1.0f / 60.0f);
     QTest::newRow("accumulated: 40 ms gives two steps")
-        << acc << 1.0f << QList<double>{0.040} << 2 << 2 * step;
+        << acc << 1.0f << 1.0f / 60 << QList<double>{0.040} << 2 << 2 * step;
     QTest::newRow("accumulated: 250 ms counts as 100 ms")
-        << acc << 1.0f << QList<double>{0.25} << 5 << 5 * step;
-    QTest::newRow("accumulated: 10 ms gives none") << acc << 1.0f << QList<double>{0.010} << 0 << 0.0;
+        << acc << 1.0f << 1.0f / 60 << QList<double>{0.25} << 5 << 5 * step;
+    QTest::newRow("accumulated: 10 ms gives none")
+        << acc << 1.0f << 1.0f / 60 << QList<double>{0.010} << 0 << 0.0;
     QTest::newRow("accumulated: the 6.7 ms carried over steps with the next 10 ms")
-        << acc << 1.0f << QList<double>{0.040, 0.010} << 2 << 2 * step;
-    QTest::newRow("accumulated: 6.7 + 12 ms") << acc << 1.0f << QList<double>{0.040, 0.012} << 3 << 3 * step;
+        << acc << 1.0f << 1.0f / 60 << QList<double>{0.040, 0.010} << 2 << 2 * step;
+    QTest::newRow("accumulated: 6.7 + 12 ms")
+        << acc << 1.0f << 1.0f / 60 << QList<double>{0.040, 0.012} << 3 << 3 * step;
     QTest::newRow("none: one step of the frame")
-        << int(LumoScheduler::None) << 1.0f << QList<double>{0.040} << 1 << 0.040;
+        << int(LumoScheduler::None) << 1.0f << 1.0f / 60 << QList<double>{0.040} << 1 << 0.040;
     QTest::newRow("none: 250 ms steps 100 ms")
-        << int(LumoScheduler::None) << 1.0f << QList<double>{0.25} << 1 << 0.1;
-    QTest::newRow("time scale halves the simulated time") << acc << 0.5f << QList<double>{0.040} << 2 << step;
+        << int(LumoScheduler::None) << 1.0f << 1.0f / 60 << QList<double>{0.25} << 1 << 0.1;
+    QTest::newRow("a live time step of 1/30 s: 70 + 40 ms give three steps")
+        << acc << 1.0f << 1.0f / 30 << QList<double>{0.07, 0.04} << 3 << 3 * double(1.0f / 30.0f);
+    QTest::newRow("time scale halves the simulated time")
+        << acc << 0.5f << 1.0f / 60 << QList<double>{0.040} << 2 << step;
 }
 
 void TestPhysicsWorld::stepCounts() {
     QFETCH(int, method);
     QFETCH(float, timeScale);
+    QFETCH(float, timeStep);
     QFETCH(QList<double>, frames);
     QFETCH(int, expectedSteps);
     QFETCH(double, expectedSimulatedSeconds);
@@ -185,6 +195,7 @@ void TestPhysicsWorld::stepCounts() {
     QVERIFY(scene.load(
         fallingBoxScene("gravity: Qt.point(0, -10); timeScale: " + QByteArray::number(timeScale))));
     scene.scheduler().setSchedulingMethod(method);
+    scene.world()->setTimeStep(timeStep);
     QSignalSpy stepped(scene.world(), &Box2DWorld::stepped);
     for (double dt : frames)
         scene.frames(1, dt);
@@ -245,7 +256,13 @@ void TestPhysicsWorld::contactOrderAndNormals() {
     QSignalSpy stepped(scene.world(), &Box2DWorld::stepped);
 
     scene.frames(120);
-    QCOMPARE(log.size(), 2);
+    // Both fixtures hear of the contact, Box2D's fixture A first.
+    b2Contact* contact = scene.world()->box2DWorld()->GetContactList();
+    QVERIFY(contact);
+    const bool boxIsA = contact->GetFixtureA()->GetUserData().pointer == reinterpret_cast<uintptr_t>(box);
+    const QStringList begins =
+        boxIsA ? QStringList{"begin box", "begin ground"} : QStringList{"begin ground", "begin box"};
+    QCOMPARE(log, begins);
     // The box lies above the ground: its normal points down the screen, which is negative y in Box2D.
     QVERIFY(qAbs(boxNormal.y() + 1) < 1e-4);
     QVERIFY(qAbs(groundNormal.y() - 1) < 1e-4);
@@ -255,8 +272,9 @@ void TestPhysicsWorld::contactOrderAndNormals() {
     // Lifting the box away ends the contact on both, in order A then B.
     scene.find<QQuickItem>("box")->setY(0);
     scene.frames(2);
-    QCOMPARE(log.size(), 4);
-    QVERIFY(log.contains("end box") && log.contains("end ground"));
+    const QStringList ends =
+        boxIsA ? QStringList{"end box", "end ground"} : QStringList{"end ground", "end box"};
+    QCOMPARE(log, begins + ends);
     const int changes = boxChanged.count();
     scene.frames(2);
     QCOMPARE(boxChanged.count(), changes);
@@ -414,6 +432,62 @@ void TestPhysicsWorld::collisionTestingModeNeverMovesTheTargetNorSpeedsUp() {
     QCOMPARE(targetChanged.count(), 1);
     QCOMPARE(body->target(), nullptr);
     scene.frames(2);
+}
+
+void TestPhysicsWorld::liveBodyAndWorldSettings_data() {
+    QTest::addColumn<QByteArray>("change"); // a script run on the world, the body and its target item
+    QTest::addColumn<QByteArray>("check");  // a script whose result must be true after 30 more frames
+    // The box has fallen for 10 frames under the default gravity (0, -10) and falls on.
+    QTest::newRow("gravity (0, 10) makes bodies rise")
+        << QByteArray("world.gravity = Qt.point(0, 10)")
+        << QByteArray("box.y < fallen && body.linearVelocity.y < 0");
+    QTest::newRow("gravity (0, 0) keeps the speed")
+        << QByteArray("world.gravity = Qt.point(0, 0)")
+        << QByteArray("Math.abs(body.linearVelocity.y - speed) < 1e-3 && box.y > fallen");
+    QTest::newRow("gravity scale 0 keeps the speed")
+        << QByteArray("body.gravityScale = 0")
+        << QByteArray("Math.abs(body.linearVelocity.y - speed) < 1e-3");
+    QTest::newRow("gravity scale 2 doubles the gain")
+        << QByteArray("body.gravityScale = 2")
+        << QByteArray("Math.abs(body.linearVelocity.y - speed - 2 * 320 * 30 / 60) < 1");
+    QTest::newRow("without fixed rotation the body follows its target's turn")
+        << QByteArray("box.rotation = 30")
+        << QByteArray("Math.abs(box2DAngle + 30 * Math.PI / 180) < 1e-4 && box.rotation === 30");
+    QTest::newRow("with fixed rotation the target's turn is not the body's")
+        << QByteArray("body.fixedRotation = true; box.rotation = 30")
+        << QByteArray("box2DAngle === 0 && box.rotation === 30");
+    QTest::newRow("bullet reaches Box2D")
+        << QByteArray("body.bullet = true") << QByteArray("box2DBullet && body.bullet");
+}
+
+void TestPhysicsWorld::liveBodyAndWorldSettings() {
+    QFETCH(QByteArray, change);
+    QFETCH(QByteArray, check);
+    PhysicsTestScene scene;
+    QVERIFY(scene.load(fallingBoxScene()));
+    auto* box = scene.find<QQuickItem>("box");
+    auto* body = scene.find<Box2DBody>("boxBody");
+    scene.frames(10);
+    QQmlContext context(scene.engine().rootContext());
+    context.setContextProperty(QStringLiteral("world"), scene.world());
+    context.setContextProperty(QStringLiteral("body"), body);
+    context.setContextProperty(QStringLiteral("box"), box);
+    context.setContextProperty(QStringLiteral("fallen"), box->y());
+    context.setContextProperty(QStringLiteral("speed"), body->linearVelocity().y());
+    QVERIFY(body->linearVelocity().y() > 0 && !body->isBullet());
+    QQmlExpression(&context, nullptr, QString::fromUtf8(change)).evaluate();
+    scene.frames(30);
+    // Box2D's own view of the body, for the checks.
+    context.setContextProperty(QStringLiteral("box2DAngle"), double(body->box2DBody()->GetAngle()));
+    context.setContextProperty(QStringLiteral("box2DBullet"), body->box2DBody()->IsBullet());
+    QQmlExpression expression(&context, nullptr, QString::fromUtf8(check));
+    const QVariant ok = expression.evaluate();
+    QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
+    QVERIFY2(ok.toBool(), qPrintable(QStringLiteral("y %1, v %2, rotation %3, angle %4")
+                                         .arg(box->y())
+                                         .arg(body->linearVelocity().y())
+                                         .arg(box->rotation())
+                                         .arg(body->box2DBody()->GetAngle())));
 }
 
 void TestPhysicsWorld::forcesAndImpulses_data() {
