@@ -348,11 +348,14 @@ void tst_Bridge::batchOrderFollowsZ() {
     BridgeHarness h(W, H);
     QVERIFY(h.ok());
     const QString sheet = sheetPng();
+    // s1 shows the red frame of the sheet, s2 the green one.
     auto sprite = [&sheet](const char* id) {
         return QByteArray("SpriteItem { id: ") + id + "; objectName: \"" + id +
                "\"; property url source: \"file://" + sheet.toUtf8() +
                "\"; property real frameWidth: 10; property real frameHeight: 10; property int frameCount: 1;"
-               " property bool running: true; property bool qmlAnimationTimerEnabled: true }";
+               " property real frameX: " +
+               (QByteArray(id) == "s2" ? "10" : "0") +
+               "; property bool running: true; property bool qmlAnimationTimerEnabled: true }";
     };
     QVERIFY(h.load(doc(QByteArray(R"(
 Item { width: 200; height: 160
@@ -374,10 +377,14 @@ Item { width: 200; height: 160
     QCOMPARE(batch->indexOfSprite(first), 0);
     QCOMPARE(batch->indexOfSprite(second), 1);
     QImage image = h.grab("batch-before");
-    EXPECT_PIXEL(image, 17, 17, QColor(255, 0, 0)); // overlap: the second sprite on top (both red)
+    EXPECT_PIXEL(image, 12, 12, QColor(255, 0, 0));
+    EXPECT_PIXEL(image, 17, 17, QColor(0, 255, 0)); // overlap: the second sprite on top
+    // A z change at run time reorders the batch and the drawing.
     h.find("first")->setZ(5);
     QCOMPARE(batch->indexOfSprite(first), 1);
     QCOMPARE(batch->indexOfSprite(second), 0);
+    h.frames(1);
+    EXPECT_PIXEL(h.grab("batch-after"), 17, 17, QColor(255, 0, 0));
     h.find("first")->setZ(-1);
     QCOMPARE(batch->indexOfSprite(first), 0);
     // Destroying a sequence takes its sprite out of the batch; purging the caches from QML then
@@ -584,15 +591,30 @@ Rectangle { width: 200; height: 160; color: "black"
     h.frames(2);
     const QImage cocosImage = h.grab("equal-cocos");
     QCOMPARE(cocosImage.size(), qmlImage.size());
-    // Anti-aliased edges and glyphs may differ a little; shapes and places may not.
+    // Anti-aliased edges and glyphs may differ a little; shapes and places may not. A thin seam of
+    // differing pixels is an edge; a 3 x 3 patch of them is something drawn in one picture only
+    // (even a 4 x 4 item missing in one of them shows as such a patch).
+    QVector<bool> differs(W * H, false);
     int off = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const QRgb a = cocosImage.pixel(x, y), b = qmlImage.pixel(x, y);
-            if (qAbs(qRed(a) - qRed(b)) > 48 || qAbs(qGreen(a) - qGreen(b)) > 48 ||
-                qAbs(qBlue(a) - qBlue(b)) > 48)
-                ++off;
+            differs[y * W + x] = qAbs(qRed(a) - qRed(b)) > 48 || qAbs(qGreen(a) - qGreen(b)) > 48 ||
+                                 qAbs(qBlue(a) - qBlue(b)) > 48;
+            off += differs[y * W + x] ? 1 : 0;
         }
+    QStringList patches;
+    for (int y = 1; y + 1 < H; ++y)
+        for (int x = 1; x + 1 < W; ++x) {
+            bool patch = true;
+            for (int dy = -1; dy <= 1 && patch; ++dy)
+                for (int dx = -1; dx <= 1 && patch; ++dx)
+                    patch = differs[(y + dy) * W + x + dx];
+            if (patch && patches.size() < 5)
+                patches << QStringLiteral("(%1, %2)").arg(x).arg(y);
+        }
+    QVERIFY2(patches.isEmpty(),
+             qPrintable(QStringLiteral("the pictures differ around ") + patches.join(", ")));
     QVERIFY2(off < W * H / 100, qPrintable(QStringLiteral("%1 pixels differ").arg(off)));
 }
 

@@ -41,6 +41,7 @@ private slots:
     void misuseLogsAndChangesNothing();
     void pausedTaskIsNotStepped();
     void updateRateKeepsAccumulatedTime();
+    void removedDuringPassIsNotSteppedAfterwards_data();
     void removedDuringPassIsNotSteppedAfterwards();
 };
 
@@ -170,24 +171,38 @@ void TestLumoScheduler::updateRateKeepsAccumulatedTime() {
     QCOMPARE(a.steps.first(), 0.02);
 }
 
+void TestLumoScheduler::removedDuringPassIsNotSteppedAfterwards_data() {
+    QTest::addColumn<bool>("removerFirst");
+    QTest::addColumn<int>("victimSteps");
+    // A pass steps objects in address order, each through all of its due intervals.
+    QTest::newRow("removed before its turn: never stepped") << true << 0;
+    QTest::newRow("removed after its turn: only that pass") << false << 3;
+}
+
 void TestLumoScheduler::removedDuringPassIsNotSteppedAfterwards() {
+    QFETCH(bool, removerFirst);
+    QFETCH(int, victimSteps);
     LumoScheduler scheduler;
-    // Two objects in one array so that their address order (the stepping order) is known.
-    RecordingSchedulable objects[2];
-    RecordingSchedulable& first = objects[0];
-    RecordingSchedulable& second = objects[1];
-    RemovingSchedulable remover(&scheduler, &second);
-    RemovingSchedulable* removerPtr = &remover;
+    // One block of memory, so that the address order of the three (the stepping order) is known.
+    struct Objects {
+        RecordingSchedulable first;
+        RemovingSchedulable remover{nullptr, nullptr};
+        RecordingSchedulable middle;
+        RemovingSchedulable lastRemover{nullptr, nullptr};
+    } objects;
+    RecordingSchedulable& victim = objects.middle;
+    RemovingSchedulable remover(&scheduler, &victim);
+    RemovingSchedulable& placed = removerFirst ? objects.remover : objects.lastRemover;
+    placed = remover;
     const double interval = 1.0 / 64, frame = 1.0 / 16;
-    scheduler.add(&first, interval);
-    scheduler.add(&second, interval);
-    scheduler.add(removerPtr, interval);
+    scheduler.add(&objects.first, interval);
+    scheduler.add(&victim, interval);
+    scheduler.add(&placed, interval);
     scheduler.update(frame);
     scheduler.update(frame);
-    QVERIFY(!scheduler.contains(&second));
-    QCOMPARE(first.steps.size(), 3 + 4);
-    // The remover may run before or after the victim in the first pass; afterwards the victim never runs.
-    QVERIFY(second.steps.size() <= 3);
+    QVERIFY(!scheduler.contains(&victim));
+    QCOMPARE(objects.first.steps.size(), 3 + 4);
+    QCOMPARE(victim.steps.size(), victimSteps);
 }
 
 QTEST_GUILESS_MAIN(TestLumoScheduler)

@@ -537,7 +537,11 @@ void tst_System::installationIdIsRandomAndKept() {
     QSettings().remove(QStringLiteral("installationId"));
     const QString first = System().installationId();
     QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(first).hasMatch(), qPrintable(first));
-    QVERIFY(first != System().udid());
+    // Not the hardware hash in another form: the UDID is a decimal number, written in hex it must not
+    // be part of the id.
+    const QString hardwareHash =
+        QString::number(System().udid().toULongLong(), 16).rightJustified(8, QLatin1Char('0'));
+    QVERIFY2(!first.contains(hardwareHash), qPrintable(hardwareHash));
     // Kept: a second object, as at the next start, reads the same one.
     QCOMPARE(System().installationId(), first);
     QCOMPARE(QSettings().value(QStringLiteral("installationId")).toString(), first);
