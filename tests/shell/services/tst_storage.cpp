@@ -61,6 +61,7 @@ private slots:
     void valuesWithoutJsonFormAreRefused();
     void settingsPersistAcrossTwoEngines();
     void ignoredSettingsAreNeitherLoadedNorStored();
+    void unchangedValueIsNotWrittenAgain();
     void storedSettingsOfTheWrongKindAreRepaired_data();
     void storedSettingsOfTheWrongKindAreRepaired();
 
@@ -429,6 +430,28 @@ void StorageTest::writeRows(const QString& databaseName, const QMap<QString, QSt
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("write"));
+}
+
+void StorageTest::unchangedValueIsNotWrittenAgain() {
+    auto engine = makeEngine();
+    std::unique_ptr<QObject> storage(create(*engine, QStringLiteral("databaseName: \"same\"")));
+    QVERIFY(storage);
+    QObject* backend = storage->property("_backend").value<QObject*>();
+    QVERIFY(backend);
+    auto set = [&](int value) {
+        QVERIFY(QMetaObject::invokeMethod(storage.get(), "setValue", Q_ARG(QVariant, QStringLiteral("k")),
+                                          Q_ARG(QVariant, value)));
+        QVERIFY(QMetaObject::invokeMethod(backend, "flush"));
+    };
+    set(1);
+    QCOMPARE(rowsOf(QStringLiteral("same")).value(QStringLiteral("k")), QStringLiteral("1"));
+    // Another program changes the row; the same value again is no change for this storage, so the
+    // row is not written.
+    writeRows(QStringLiteral("same"), {{QStringLiteral("k"), QStringLiteral("2")}});
+    set(1);
+    QCOMPARE(rowsOf(QStringLiteral("same")).value(QStringLiteral("k")), QStringLiteral("2"));
+    set(3);
+    QCOMPARE(rowsOf(QStringLiteral("same")).value(QStringLiteral("k")), QStringLiteral("3"));
 }
 
 void StorageTest::storedSettingsOfTheWrongKindAreRepaired_data() {
