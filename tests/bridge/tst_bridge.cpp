@@ -7,13 +7,17 @@
 #include "BridgeHarness.h"
 #include "CCAnimatedSpriteManager.h"
 #include "Cocos2DWrapper.h"
+#include "ISchedulable.h"
+#include "LumoScheduler.h"
 #include "NativeUtils.h"
 #include "SimpleImage.h"
 #include "SourcePath.h"
+#include "System.h"
 
 #include <QFontInfo>
 #include <QPainter>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlListReference>
 #include <QQuickItem>
@@ -165,6 +169,84 @@ Item { Rectangle { objectName: "r"; width: 10; height: 10; color: "white" } })")
     QCOMPARE(h.nodeOf(r), node);
     QVERIFY(h.nodeOf(added));
     QCOMPARE(h.nodeOf(added)->getParent(), node);
+}
+
+void tst_Bridge::keysKeepTheirAutoRepeatFlag() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QQuickItem* root = h.load(doc(R"(
+Item { width: 200; height: 160; focus: true
+    property var seen: []
+    Keys.onPressed: (event) => { seen.push(event.key + (event.isAutoRepeat ? " repeat" : " first")) } })"));
+    QVERIFY(root);
+    h.frames(1);
+    root->forceActiveFocus();
+    // As the kit window reports a held key: one press, then repeats.
+    h.wrapper()->eglViewKeyPressed(Qt::Key_A, 0, false);
+    h.wrapper()->eglViewKeyPressed(Qt::Key_A, 0, true);
+    h.wrapper()->eglViewKeyReleased(Qt::Key_A, 0, false);
+    QCOMPARE(root->property("seen").toStringList(),
+             (QStringList{QString::number(Qt::Key_A) + " first", QString::number(Qt::Key_A) + " repeat"}));
+}
+
+namespace {
+class CountingSchedulable : public ISchedulable {
+public:
+    void step(double) override { ++steps; }
+    int steps = 0;
+};
+} // namespace
+
+void tst_Bridge::frameTickWritesWindowSettingsAndHonoursThePause() {
+    BridgeHarness h(W, H); // the kit window
+    QVERIFY(h.ok());
+    // A bridge of an application's own: with the system object and a game window published.
+    QQuickView view;
+    System system;
+    system.setLogOutputEnabled(true); // keep the test's own message handling
+    QObject gameWindow;
+    view.rootContext()->setContextProperty(QStringLiteral("system"), &system);
+    view.rootContext()->setContextProperty(QStringLiteral("rootGameWindow"), &gameWindow);
+    Cocos2DWrapper wrapper(&view, nullptr);
+    CountingSchedulable physics;
+    wrapper.scheduler()->add(&physics, 1.0 / 60);
+    CCEGLView& window = CCEGLView::sharedOpenGLView();
+    auto settings = [&gameWindow](bool minimizeable, bool maximizeable, bool resizeable, bool fullscreen) {
+        gameWindow.setProperty("minimizeable", minimizeable);
+        gameWindow.setProperty("maximizeable", maximizeable);
+        gameWindow.setProperty("resizeable", resizeable);
+        gameWindow.setProperty("fullscreen", fullscreen);
+        gameWindow.setProperty("framesPerSecond", -1.0);
+    };
+
+    // Every frame copies the window settings and the frame rate, then runs the scheduler.
+    settings(false, true, false, false);
+    wrapper.frameTick(0.05);
+    QCOMPARE(physics.steps, 3);
+    QVERIFY(!window.isMinimizeable() && window.isMaximizeable() && !window.isResizeable());
+    QVERIFY(!window.isFullScreen());
+    QCOMPARE(gameWindow.property("framesPerSecond").toDouble(),
+             double(CCDirector::sharedDirector()->getFrameRate()));
+    settings(true, false, true, false);
+    wrapper.frameTick(0.05);
+    QVERIFY(window.isMinimizeable() && !window.isMaximizeable() && window.isResizeable());
+    QVERIFY(gameWindow.property("framesPerSecond").toDouble() >= 0);
+    settings(true, false, true, true);
+    wrapper.frameTick(0.05);
+    QVERIFY(window.isFullScreen());
+
+    // The game's pause stops the scheduler pass and nothing else.
+    settings(true, false, true, false);
+    const int before = physics.steps;
+    system.pauseGameForObject(nullptr);
+    wrapper.frameTick(0.05);
+    QCOMPARE(physics.steps, before);
+    QVERIFY(!window.isFullScreen());
+    QVERIFY(gameWindow.property("framesPerSecond").toDouble() >= 0);
+    system.resumeGameForObject(nullptr);
+    wrapper.frameTick(0.05);
+    QCOMPARE(physics.steps, before + 3);
+    wrapper.scheduler()->remove(&physics);
 }
 
 void tst_Bridge::clickAndDoubleClick() {

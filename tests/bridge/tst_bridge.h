@@ -12,6 +12,8 @@ private slots:
     void transformChangesReachTheNode();
     void textFindsFontLoaderFamily();
     void clickAndDoubleClick();
+    void keysKeepTheirAutoRepeatFlag();
+    void frameTickWritesWindowSettingsAndHonoursThePause();
     void touchAreasGetTouchesOnce();
     void ignoreParentRotation();
     void opacityRule_data();
