@@ -216,7 +216,8 @@ QVariant JsonTextReader::readNumber() {
         // "-0" is the number negative zero: only a double holds it, and the writer gives it back.
         if (ok && number == 0)
             return -0.0;
-        return ok ? number : qlonglong(0);
+        // Text that does not convert ("-", an overflow) is 0, of the type "0" reads back as.
+        return ok ? QVariant(number) : QVariant(qulonglong(0));
     }
     const qulonglong number = text.toULongLong(&ok);
     return ok ? number : qulonglong(0);

@@ -8,7 +8,8 @@
 // Lenient where the engine's own files need it: commas inside objects and arrays may be missing or
 // repeated, text after the first complete value is ignored, and a backslash before an unknown
 // character drops both. Numbers with ".", "e" or "E" become doubles; others a signed 64-bit integer
-// when they start with "-", else an unsigned one (text that does not convert gives 0).
+// when they start with "-" ("-0" a double, the only type that holds negative zero), else an unsigned
+// one. Text that does not convert gives 0 (an unsigned 0 where no double was asked for).
 // Strings are read as Unicode, embedded NUL characters included. Nesting deeper than maxDepth is
 // refused as malformed, so hostile input cannot exhaust the stack.
 class JsonTextReader {

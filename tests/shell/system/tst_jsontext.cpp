@@ -247,6 +247,9 @@ void tst_JsonText::read_data() {
     QTest::newRow("numbers") << R"({"n":-3,"u":7,"d":1e5,"E":2E-2,"x":1-2,"f":-0.25})"
                              << "{E=double:0.02,d=double:100000,f=double:-0.25,n=qlonglong:-3,u=qulonglong:7,"
                                 "x=qulonglong:0}";
+    QTest::newRow("numbers that do not convert are unsigned zeros")
+        << R"({"m":-,"o":-99999999999999999999,"u":99999999999999999999})"
+        << "{m=qulonglong:0,o=qulonglong:0,u=qulonglong:0}";
     QTest::newRow("negative zero") << R"({"i":-0,"d":-0.0,"z":0})"
                                    << "{d=double:-0,i=double:-0,z=qulonglong:0}";
     QTest::newRow("words") << " \t\r\n{\"t\":true,\"f\":false,\"z\":null}"
