@@ -426,6 +426,35 @@ Item { Item { objectName: "parent"
     QCOMPARE(int(layer->getOpacity()), 255);
 }
 
+void tst_Bridge::zVertexZAndImmediateUpdates() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(doc(R"(
+Item { width: 200; height: 160
+    Rectangle { objectName: "red"; x: 10; y: 10; width: 30; height: 30; color: "#ff0000" }
+    Rectangle { objectName: "green"; x: 20; y: 20; width: 30; height: 30; color: "#00ff00" }
+    Rectangle { objectName: "deep"; x: 60; y: 100; width: 10; height: 10; property real vertexZ: 5 }
+    Item { objectName: "hidden"; x: 100; y: 10; visible: false
+        Rectangle { width: 20; height: 20; color: "#0000ff" } } })")));
+    h.frames(1);
+    EXPECT_PIXEL(h.grab("z-before"), 30, 30, QColor(0, 255, 0)); // declared later: on top
+    QCOMPARE(h.nodeOf(h.find("deep"))->getVertexZ(), 5.0f);
+    QCOMPARE(h.nodeOf(h.find("red"))->getVertexZ(), 0.0f);
+    // A z change at run time reorders the nodes.
+    h.find("red")->setZ(1);
+    h.frames(1);
+    EXPECT_PIXEL(h.grab("z-after"), 30, 30, QColor(255, 0, 0));
+    // Shown again, an item's node is where the item is at once, without waiting for the frame.
+    QQuickItem* hidden = h.find("hidden");
+    CCNode* node = h.nodeOf(hidden);
+    hidden->setPosition(QPointF(140, 60));
+    hidden->setRotation(30);
+    hidden->setVisible(true);
+    QCOMPARE(node->getPosition().x, 140.0f);
+    QCOMPARE(node->getPosition().y, -60.0f);
+    QCOMPARE(node->getRotation(), 30.0f);
+}
+
 void tst_Bridge::batchOrderFollowsZ() {
     BridgeHarness h(W, H);
     QVERIFY(h.ok());

@@ -19,6 +19,7 @@ private slots:
     void opacityRule_data();
     void opacityRule();
     void batchOrderFollowsZ();
+    void zVertexZAndImmediateUpdates();
     void animatedSpriteRunsFrames();
     void badInputIsSkipped();
     void nodesAreReleasedWithTheirItems();
