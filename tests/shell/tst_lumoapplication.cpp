@@ -5,8 +5,10 @@
 #include "PathResolver.h"
 #include "System.h"
 
+#include <QDir>
 #include <QFile>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -78,9 +80,16 @@ void TestLumoApplication::oneRendererStaysEnabled() {
 }
 
 void TestLumoApplication::unresolvableMainFileKeepsThePreviousOne() {
+    // The game's folder has a "qml" folder (as a shipped game does): the engine's own module is still
+    // searched first, so no folder on disk can stand in for it.
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("qml")));
     QQuickView view;
     LumoApplication app(&view, nullptr);
     app.setLogOutputEnabled(true);
+    QCOMPARE(app.importPaths().first(), QStringLiteral(":/qml"));
+    QCOMPARE(app.importPaths().value(1), m_dir.filePath(QStringLiteral("qml")));
+    QCOMPARE(view.engine()->importPathList().first(), QStringLiteral("qrc:/qml"));
+    QCOMPARE(view.engine()->importPathList().value(1), m_dir.filePath(QStringLiteral("qml")));
     app.setMainQmlFileName(QStringLiteral("game.qml"));
     const QString resolved = m_dir.filePath(QStringLiteral("game.qml"));
     QCOMPARE(app.mainQmlFileName(), resolved);
