@@ -1,7 +1,7 @@
 // Fuzzing driver: the launcher's --input script. A script either fails with a message naming its line
 // or gives events that can all be delivered: frames, positions and touch ids in range, keys known.
-#include "FuzzCheck.h"
 #include "InputScript.h"
+#include "FuzzCheck.h"
 
 #include <cmath>
 #include <cstddef>

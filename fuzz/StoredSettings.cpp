@@ -99,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine.addImportPath(QStringLiteral("qrc:/qml"));
         engine.setOfflineStoragePath(harness.folder.path());
         QQmlComponent component(&engine);
-        component.setData("import Lumo 1.0\nSettings {}\n", QUrl(QStringLiteral("file:///fuzz-settings.qml")));
+        component.setData("import Lumo 1.0\nSettings {}\n",
+                          QUrl(QStringLiteral("file:///fuzz-settings.qml")));
         std::unique_ptr<QObject> settings(component.create());
         FUZZ_CHECK(settings, "Settings cannot be made");
         FUZZ_CHECK(settings->property("fullyCompleted").toBool(), "the settings did not load completely");

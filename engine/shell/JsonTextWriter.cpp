@@ -106,7 +106,7 @@ void JsonTextWriter::appendEscaped(const QString& text, QString& out) {
 
 QString JsonTextWriter::formatDouble(double value) {
     if (value == 0 && std::signbit(value))
-        return QStringLiteral("-0.0"); // QString::number drops the sign of zero
+        return QString(QLatin1String("-0.0")); // QString::number drops the sign of zero
     QString text = QString::number(value, 'g', 20);
     if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
         text += QLatin1String(".0");
