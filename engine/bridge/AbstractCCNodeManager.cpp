@@ -208,6 +208,20 @@ void AbstractCCNodeManager::connectOpacityChain(QQuickItem* item, const char* sl
         connect(ancestor, &QQuickItem::opacityChanged, item, &QQuickItem::opacityChanged);
 }
 
+void AbstractCCNodeManager::connectSceneScaleChain(QQuickItem* item) {
+    for (QQuickItem* ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem()) {
+        connectItem(item, ancestor, SIGNAL(scaleChanged()), SLOT(itemSceneScaleChanged()));
+        QQmlListReference transforms(ancestor, "transform");
+        for (qsizetype i = 0; i < transforms.count(); ++i) {
+            QObject* transform = transforms.at(i);
+            if (!transform || !transform->inherits("QQuickScale"))
+                continue;
+            connectItem(item, transform, SIGNAL(xScaleChanged()), SLOT(itemSceneScaleChanged()));
+            connectItem(item, transform, SIGNAL(yScaleChanged()), SLOT(itemSceneScaleChanged()));
+        }
+    }
+}
+
 void AbstractCCNodeManager::hideOrShowForOpacity(QQuickItem* item, CCNode* base, double opacity) {
     if (opacity <= 0.01)
         base->setIsVisible(false);

@@ -59,6 +59,9 @@ public slots:
     virtual void itemDestroyed(QObject* object);
     // clip: true cuts the item's drawing and its children's to the item's rectangle.
     void itemClipChanged(bool clipped);
+    // An ancestor's scale or Scale transform changed: content painted at the item's on-screen scale
+    // (texts, painted rectangles and images) is painted again when that scale really changed.
+    virtual void itemSceneScaleChanged() {}
     void itemChildrenChanged() {}
     void itemComponentCompleted() {}
 
@@ -76,6 +79,8 @@ protected:
     // The item's and every ancestor's opacityChanged reach slot (the ancestors through the item's
     // own signal).
     void connectOpacityChain(QQuickItem* item, const char* slot);
+    // Every ancestor's scale and Scale transforms reach itemSceneScaleChanged.
+    void connectSceneScaleChain(QQuickItem* item);
     // Records node as item's base node (and, when the item clips, puts a clip node above it).
     void record(QQuickItem* item, cocos2d::CCNode* node);
     // Clipping: a clip node between the parent node and the item's base node cuts drawing to the

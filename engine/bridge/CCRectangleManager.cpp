@@ -35,6 +35,7 @@ CCNode* CCRectangleManager::createNode(QQuickItem* item, CCNode* parentNode) {
     connectOpacityChain(item, SLOT(itemOpacityChanged()));
     connectItem(item, SIGNAL(colorChanged()), SLOT(itemColorChanged()));
     connectLook(item);
+    connectSceneScaleChain(item);
     updateLook(item, node);
     return node;
 }
@@ -130,4 +131,13 @@ void CCRectangleManager::itemOpacityChanged() {
     QQuickItem* item = senderItem();
     if (CCNode* node = nodeForItem(item))
         applyOpacity(item, node);
+}
+
+void CCRectangleManager::itemSceneScaleChanged() {
+    QQuickItem* item = senderItem();
+    CCNode* node = nodeForItem(item);
+    CCSprite* painted = node ? paintedOf(node) : nullptr;
+    // A painted rectangle is scaled by 1 / the scale it was painted at.
+    if (painted && painted->getScaleX() != float(1 / ItemGeometry::sceneScale(item)))
+        updateLook(item, node);
 }

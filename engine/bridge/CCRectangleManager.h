@@ -28,6 +28,7 @@ public slots:
     // Radius, border, gradient or antialiasing changed.
     void itemLookChanged();
     void itemOpacityChanged();
+    void itemSceneScaleChanged() override;
 
 private:
     cocos2d::CCLayerColor* layerOf(QQuickItem* item, cocos2d::CCNode* node) const;

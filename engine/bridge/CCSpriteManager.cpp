@@ -176,8 +176,22 @@ CCNode* CCSpriteManager::createQuickImageNode(QQuickItem* item, CCNode* node) {
                       SLOT(imageLayoutChanged()));
     if (QObject* border = item->property("border").value<QObject*>())
         connectItem(item, border, SIGNAL(borderChanged()), SLOT(imageLayoutChanged()));
+    connectSceneScaleChain(item);
     layOutQuickImage(item, node);
     return node;
+}
+
+void CCSpriteManager::itemSceneScaleChanged() {
+    QQuickItem* item = senderItem();
+    CCNode* node = nodeForItem(item);
+    CCSprite* sprite = node ? spriteOf(node) : nullptr;
+    if (!sprite || !isQuickImage(item))
+        return;
+    // Only painted pictures (tiles, border images) depend on the scale; they are scaled by 1 / it.
+    const int fillMode = item->property("fillMode").toInt();
+    const bool painted = item->inherits("QQuickBorderImage") || (fillMode >= 3 && fillMode <= 5);
+    if (painted && sprite->getScaleX() != float(1 / ItemGeometry::sceneScale(item)))
+        layOutQuickImage(item, node);
 }
 
 void CCSpriteManager::itemSizeChanged() {

@@ -36,6 +36,7 @@ public slots:
     virtual void sourceChanged(const QUrl& url);
     // Any property of a Qt Quick image that moves or changes its picture.
     void imageLayoutChanged();
+    void itemSceneScaleChanged() override;
 
 protected:
     // Loads the item's "source" (honouring a non-zero "pixelFormat"); null when nothing can be shown.

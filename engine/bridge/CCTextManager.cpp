@@ -58,6 +58,7 @@ CCNode* CCTextManager::createNode(QQuickItem* item, CCNode* parentNode) {
                       SLOT(textLayoutChanged()));
     record(item, node);
     connectOpacityChain(item, SLOT(itemOpacityChanged()));
+    connectSceneScaleChain(item);
     applyOpacity(item, node);
     return node;
 }
@@ -124,4 +125,13 @@ void CCTextManager::itemOpacityChanged() {
     QQuickItem* item = senderItem();
     if (CCNode* node = nodeForItem(item))
         applyOpacity(item, node);
+}
+
+void CCTextManager::itemSceneScaleChanged() {
+    QQuickItem* item = senderItem();
+    CCNode* node = nodeForItem(item);
+    CCLabelTTF* label = node ? labelOf(node) : nullptr;
+    auto* layout = label ? dynamic_cast<const QuickTextLayout*>(label->getContent()) : nullptr;
+    if (layout && layout->scale() != ItemGeometry::sceneScale(item))
+        relayout(item, node);
 }

@@ -39,6 +39,7 @@ public slots:
     // Any other property that changes how the text looks (alignment, wrapping, style, ...).
     void textLayoutChanged();
     void itemOpacityChanged();
+    void itemSceneScaleChanged() override;
 
 private:
     // Lays the text out again and shows it on the label (painted before the label is next drawn).

@@ -313,6 +313,16 @@ Item { width: 200; height: 120
     h.grab();
     QCOMPARE(rounded->getTexture(), roundedTexture);
     QCOMPARE(label->getTexture(), textTexture);
+    // The scene growing (as a Scene scales to a larger window) paints both again at the new scale.
+    h.root()->setScale(2);
+    h.frames(1);
+    h.grab();
+    QVERIFY(rounded->getTexture() != roundedTexture);
+    QVERIFY(label->getTexture() != textTexture);
+    QCOMPARE(rounded->getTexture()->getPixelsWide(), 100u);
+    QCOMPARE(label->getScaleX(), 0.5f);
+    h.root()->setScale(1);
+    h.frames(1);
     h.find("rounded")->setProperty("color", QColor(Qt::blue));
     h.find("text")->setProperty("text", QStringLiteral("Eggs"));
     h.frames(1);
