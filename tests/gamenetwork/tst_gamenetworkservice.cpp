@@ -51,6 +51,7 @@ private slots:
     void achievementsCountToTheirTarget();
     void sqlTextIsStoredAsText();
     void answersOverHttp();
+    void twoServicesShareOneDatabase();
 
 private:
     // Logs in device and returns its token; the next timestamp is 1.
@@ -65,10 +66,18 @@ private:
 void GameNetworkServiceTest::init() {
     QVERIFY(m_dir.isValid());
     QFile::remove(m_dir.filePath("gn.sqlite"));
+    // With LUMO_TEST_POSTGRES (see with-postgres) the same cases run on PostgreSQL, each on empty tables.
+    const QString postgres = qEnvironmentVariable("LUMO_TEST_POSTGRES");
     m_service = std::make_unique<GameNetworkService>();
     m_service->addGame(2, kSecret);
     QString error;
-    QVERIFY2(m_service->openStore(m_dir.filePath("gn.sqlite"), QString(), &error), qPrintable(error));
+    QVERIFY2(m_service->openStore(m_dir.filePath("gn.sqlite"), postgres, &error), qPrintable(error));
+    if (!postgres.isEmpty()) {
+        QSqlQuery clear(m_service->store().database());
+        QVERIFY(clear.exec(QStringLiteral("TRUNCATE users, sessions, leaderboards, scores, achievements, "
+                                          "achievement_progress, key_values, friends, challenges, "
+                                          "processed_requests RESTART IDENTITY")));
+    }
 }
 
 void GameNetworkServiceTest::cleanup() {
@@ -425,6 +434,34 @@ void GameNetworkServiceTest::answersOverHttp() {
     QCOMPARE(answer.value("status").toString(), QStringLiteral("success"));
     QVERIFY(!answer.value("data").toObject().value("token").toString().isEmpty());
     reply->deleteLater();
+}
+
+void GameNetworkServiceTest::twoServicesShareOneDatabase() {
+    const QString postgres = qEnvironmentVariable("LUMO_TEST_POSTGRES");
+    if (postgres.isEmpty())
+        QSKIP("needs PostgreSQL (run through with-postgres)");
+    GameNetworkService other;
+    other.addGame(2, kSecret);
+    QString error;
+    QVERIFY2(other.openStore(QString(), postgres, &error), qPrintable(error));
+    const QString token = login(QStringLiteral("shared"));
+    const auto submit = [&](GameNetworkService& service, int timestamp) {
+        return openAnswer(service
+                              .answer(QStringLiteral("2"),
+                                      payloadOf({{"action", "submit_score"},
+                                                 {"key", "k"},
+                                                 {"value", timestamp},
+                                                 {"token", token},
+                                                 {"timestamp", timestamp}}),
+                                      kNow)
+                              .body);
+    };
+    QCOMPARE(submit(other, 1).value("status").toString(), QStringLiteral("success")); // the session is shared
+    QCOMPARE(submit(*m_service, 1).value("data").toObject().value("code").toInt(),
+             15); // and so is its sequence
+    QCOMPARE(submit(*m_service, 2).value("status").toString(), QStringLiteral("success"));
+    QCOMPARE(submit(other, 2).value("data").toObject().value("code").toInt(), 15);
+    QCOMPARE(rows("scores"), 2);
 }
 
 QTEST_GUILESS_MAIN(GameNetworkServiceTest)

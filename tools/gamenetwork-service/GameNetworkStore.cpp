@@ -186,7 +186,10 @@ bool GameNetworkStore::open(const QString& sqliteFile, const QString& postgresCo
         *error = db.lastError().text();
         return false;
     }
-    if (!m_postgres) {
+    if (m_postgres) {
+        QSqlQuery quiet(db);
+        quiet.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    } else {
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
