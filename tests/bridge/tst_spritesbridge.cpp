@@ -22,7 +22,7 @@ using namespace cocos2d;
 namespace {
 
 const int W = 320, H = 240;
-const QString kAssets = QStringLiteral(LUMO_SOURCE_DIR "/tests/e2e/games/sprites/");
+const QString kAssets = QStringLiteral(LUMO_SOURCE_DIR "/tests/conformance/documents/sprites/");
 
 // A harness whose documents can use the engine's QML library, at content scale 2 ("-hd").
 std::unique_ptr<BridgeHarness> libraryHarness() {

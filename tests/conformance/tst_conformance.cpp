@@ -193,6 +193,72 @@ void tst_Conformance::bothRenderersAgree_data() {
     QTest::newRow("physics box at rest on the ground")
         << "physics.qml" << 120 << ""
         << "" << 0.01 << QStringList{"80,90=#ff0000", "80,50=#000000"} << QStringList{};
+    // The engine's sprite library (documents in sprites/). A multi-resolution image at three window
+    // scales: each variant of its picture has its own colour (-sd red, -hd green, -hd2 blue); one
+    // unsized (20 x 10 logical), one sized 40 x 30.
+    QTest::newRow("multi-resolution image, scale 1 (-sd)")
+        << "sprites/multires-x1.qml" << 3 << ""
+        << "" << 0.005 << QStringList{"15,15=#ff0000", "45,65=#ff0000", "35,15=#202020"} << QStringList{};
+    QTest::newRow("multi-resolution image, scale 2 (-hd)")
+        << "sprites/multires-x2.qml" << 3 << ""
+        << "" << 0.005 << QStringList{"30,30=#00ff00", "85,135=#00ff00", "65,25=#202020"} << QStringList{};
+    QTest::newRow("multi-resolution image, scale 3 (-hd2)")
+        << "sprites/multires-x3.qml" << 3 << ""
+        << "" << 0.005 << QStringList{"40,40=#0000ff", "140,200=#0000ff", "95,40=#202020"} << QStringList{};
+    // A sequence of grid animations: walk at 10 fps (frames 0, 2 and 3 at 0.05, 0.25 and 0.35 s);
+    // jumpTo("jump") at 0.5 s, 100 ms a frame, back to walk at 0.9 s; a second sprite runs once at 5 fps
+    // and keeps its last frame; a third shows one grid frame.
+    QTest::newRow("sprite animation, frame 0")
+        << "sprites/animation.qml" << 3 << ""
+        << "" << 0.005 << QStringList{"80,80=#ff0000", "80,180=#00ffff"} << QStringList{};
+    QTest::newRow("sprite animation, frame n/2")
+        << "sprites/animation.qml" << 15 << ""
+        << "" << 0.005 << QStringList{"80,80=#0000ff", "80,180=#ff00ff", "200,80=#ffffff"} << QStringList{};
+    QTest::newRow("sprite animation, frame n-1")
+        << "sprites/animation.qml" << 21 << ""
+        << "" << 0.005 << QStringList{"80,80=#ffff00"} << QStringList{};
+    QTest::newRow("sprite sequence after jumpTo")
+        << "sprites/animation.qml" << 39 << ""
+        << "" << 0.005 << QStringList{"80,80=#ff00ff", "80,180=#ff8000"}
+        << QStringList{"SpriteSequence: jumpTo() called for jump"};
+    QTest::newRow("sprite sequence back from the jump, last frame kept")
+        << "sprites/animation.qml" << 57 << ""
+        << "" << 0.005 << QStringList{"80,80=#ff0000", "80,180=#ff8000"}
+        << QStringList{"SpriteSequence: jumpTo() called for walk"};
+    // Frames of a JSON sheet: plain (red over blue), stored rotated (green over magenta), trimmed (yellow
+    // 10 x 12 at (4, 2) of 20 x 20), and an animation through the three.
+    QTest::newRow("sprite sheet frames: plain, rotated, trimmed")
+        << "sprites/sheet.qml" << 5 << ""
+        << "" << 0.005 << QStringList{"50,45=#ff0000",  "50,55=#0000ff",  "110,42=#00ff00", "110,47=#ff00ff",
+                                      "168,48=#ffff00", "162,48=#202020", "168,56=#202020", "80,165=#0000ff"}
+        << QStringList{};
+    QTest::newRow("sprite sheet animation, rotated frame")
+        << "sprites/sheet.qml" << 18 << ""
+        << "" << 0.005 << QStringList{"80,152=#00ff00", "80,157=#ff00ff"} << QStringList{};
+    // Two parallax layers over a magenta floor, after 1 s and after 5 s (every copy jumped): the same
+    // copies at the same places.
+    QTest::newRow("parallax after 1 s")
+        << "sprites/parallax.qml" << 60 << ""
+        << "" << 0.005 << QStringList{"2,2=#800000", "2,50=#008000", "100,50=#008080", "2,100=#800000"}
+        << QStringList{};
+    QTest::newRow("parallax after 5 s")
+        << "sprites/parallax.qml" << 300 << ""
+        << "" << 0.005 << QStringList{"2,2=#800000", "2,50=#008080", "100,50=#606060", "2,100=#808000"}
+        << QStringList{};
+    // A filled triangle, an outline, a checker texture repeated from the item's origin (its 4 x 4
+    // squares stay square), a thick line with a corner, a half-transparent square.
+    QTest::newRow("polygons and lines")
+        << "sprites/polygon.qml" << 3 << ""
+        << "" << 0.005 << QStringList{"30,30=#ff0000",   "130,20=#00ff00", "130,40=#202020", "184,24=#ff8000",
+                                      "192,24=#00ffff",  "184,32=#00ffff", "184,40=#ff8000", "60,120=#0000ff",
+                                      "140,160=#0000ff", "220,140=#909010"}
+        << QStringList{};
+    // Clipped sub-trees: a rectangle and a polygon cut to a Clipping's box; a turned Clipping.
+    QTest::newRow("clipping") << "sprites/clipping.qml" << 3 << ""
+                              << "" << 0.005
+                              << QStringList{"60,60=#ff0000",  "100,60=#00ff00",  "60,90=#202020",
+                                             "130,60=#202020", "220,120=#0000ff", "182,82=#202020"}
+                              << QStringList{};
 }
 
 void tst_Conformance::bothRenderersAgree() {

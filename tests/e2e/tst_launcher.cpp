@@ -74,8 +74,6 @@ private slots:
     void screenshotShowsTheScene();
     void storedValuesSurviveTheNextRun();
     void bothRenderersShowTheSameScene();
-    void spriteScenesLookTheSameInBothRenderers_data();
-    void spriteScenesLookTheSameInBothRenderers();
     void resizedWindowLetterboxesTheScene_data();
     void resizedWindowLetterboxesTheScene();
     void fallingBoxRestsOnTheGround();
@@ -207,101 +205,6 @@ void TestLauncher::bothRenderersShowTheSameScene() {
         }
     }
     QVERIFY2(different < 320 * 240 / 100, qPrintable(QString::number(different)));
-}
-
-struct Probe {
-    int x, y;
-    QColor colour;
-};
-using Probes = QList<Probe>;
-
-void TestLauncher::spriteScenesLookTheSameInBothRenderers_data() {
-    QTest::addColumn<QString>("document"); // in the sprites game's folder
-    QTest::addColumn<int>("frames");
-    QTest::addColumn<Probes>("probes"); // window pixels both renderers must show; x < 0: nowhere
-    const QColor red("#ff0000"), green("#00ff00"), blue("#0000ff"), yellow("#ffff00"), cyan("#00ffff"),
-        magenta("#ff00ff"), white("#ffffff"), orange("#ff8000"), grey("#202020");
-    // One variant per window scale: -sd red, -hd green, -hd2 blue; unsized 20 x 10, sized 40 x 30.
-    QTest::newRow("multi-resolution image, scale 1")
-        << "multires-x1.qml" << 3 << Probes{{15, 15, red}, {45, 65, red}, {35, 15, grey}};
-    QTest::newRow("multi-resolution image, scale 2")
-        << "multires-x2.qml" << 3 << Probes{{30, 30, green}, {85, 135, green}, {65, 25, grey}};
-    QTest::newRow("multi-resolution image, scale 3")
-        << "multires-x3.qml" << 3 << Probes{{40, 40, blue}, {140, 200, blue}, {95, 40, grey}};
-    // Walk at 10 fps (frames 0, 2 and 3 at 0.05, 0.25 and 0.35 s); jumpTo("jump") at 0.5 s, 100 ms a
-    // frame, back to walk at 0.9 s; a second sprite runs row 1 once at 5 fps and keeps its last frame.
-    QTest::newRow("animation, frame 0") << "animation.qml" << 3 << Probes{{80, 80, red}, {80, 180, cyan}};
-    QTest::newRow("animation, frame n/2")
-        << "animation.qml" << 15 << Probes{{80, 80, blue}, {80, 180, magenta}, {200, 80, white}};
-    QTest::newRow("animation, frame n-1") << "animation.qml" << 21 << Probes{{80, 80, yellow}};
-    QTest::newRow("after jumpTo") << "animation.qml" << 39 << Probes{{80, 80, magenta}, {80, 180, orange}};
-    QTest::newRow("back from the jump, last frame kept")
-        << "animation.qml" << 57 << Probes{{80, 80, red}, {80, 180, orange}};
-    // Frames of a JSON sheet: plain (red over blue), stored rotated (green over magenta), trimmed
-    // (yellow 10 x 12 at (4, 2) of 20 x 20).
-    QTest::newRow("sheet frames") << "sheet.qml" << 5
-                                  << Probes{{50, 45, red},      {50, 55, blue},    {110, 42, green},
-                                            {110, 47, magenta}, {168, 48, yellow}, {162, 48, grey},
-                                            {168, 56, grey},    {80, 165, blue}};
-    // Two layers over a magenta floor: no seam or gap shows it, after 1 s and after 5 s of scrolling
-    // (several jumps of every copy).
-    QTest::newRow("parallax after 1 s") << "parallax.qml" << 60 << Probes{{-1, -1, magenta}};
-    QTest::newRow("parallax after 5 s") << "parallax.qml" << 300 << Probes{{-1, -1, magenta}};
-    // A filled triangle, an outline, a checker texture repeated from the item's origin (its 4 x 4
-    // squares stay square), a thick line with a corner, a half-transparent square.
-    QTest::newRow("polygons and lines")
-        << "polygon.qml" << 3 << Probes{{30, 30, red},     {130, 20, green},
-                                        {130, 40, grey},   {184, 24, orange},
-                                        {192, 24, cyan},   {184, 32, cyan},
-                                        {184, 40, orange}, {60, 120, blue},
-                                        {140, 160, blue},  {220, 140, QColor(144, 144, 16)}};
-    // Clipped sub-trees: a rectangle and a polygon cut to a Clipping's box; a turned Clipping.
-    QTest::newRow("clipping") << "clipping.qml" << 3
-                              << Probes{{60, 60, red},   {100, 60, green}, {60, 90, grey},
-                                        {130, 60, grey}, {220, 120, blue}, {182, 82, grey}};
-    QTest::newRow("sheet animation, rotated frame")
-        << "sheet.qml" << 18 << Probes{{80, 152, green}, {80, 157, magenta}};
-}
-
-void TestLauncher::spriteScenesLookTheSameInBothRenderers() {
-    QFETCH(QString, document);
-    QFETCH(int, frames);
-    QFETCH(Probes, probes);
-    QTemporaryDir dir;
-    QImage shots[2];
-    const char* renderers[2] = {"cocos", "qml"};
-    for (int i = 0; i < 2; ++i) {
-        const QString shot = dir.filePath(QStringLiteral("%1.png").arg(QLatin1String(renderers[i])));
-        const Run run = runLumo({"run", "--headless", "--renderer", renderers[i], "--frames",
-                                 QString::number(frames), "--dt", "0.0166667", "--screenshot", shot,
-                                 QStringLiteral(E2E_GAMES_DIR "/sprites/") + document});
-        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-        QVERIFY2(!run.output.contains(QLatin1String("ERROR")), qPrintable(run.output));
-        shots[i] = QImage(shot).convertToFormat(QImage::Format_RGB32);
-        for (const Probe& p : probes) {
-            if (p.x < 0) { // a colour that must show nowhere
-                QCOMPARE(countPixels(shots[i], shots[i].rect(), p.colour, 24), 0);
-                continue;
-            }
-            QVERIFY2(countPixels(shots[i], QRect(p.x, p.y, 1, 1), p.colour, 24) == 1,
-                     qPrintable(QStringLiteral("%1: (%2, %3) is %4, not %5")
-                                    .arg(QLatin1String(renderers[i]))
-                                    .arg(p.x)
-                                    .arg(p.y)
-                                    .arg(shots[i].pixelColor(p.x, p.y).name(), p.colour.name())));
-        }
-    }
-    QCOMPARE(shots[0].size(), shots[1].size());
-    int different = 0;
-    for (int y = 0; y < shots[0].height(); ++y) {
-        for (int x = 0; x < shots[0].width(); ++x) {
-            const QColor a = shots[0].pixelColor(x, y), b = shots[1].pixelColor(x, y);
-            if (qAbs(a.red() - b.red()) > 40 || qAbs(a.green() - b.green()) > 40 ||
-                qAbs(a.blue() - b.blue()) > 40)
-                ++different;
-        }
-    }
-    QVERIFY2(different < shots[0].width() * shots[0].height() / 200, qPrintable(QString::number(different)));
 }
 
 void TestLauncher::resizedWindowLetterboxesTheScene_data() {
