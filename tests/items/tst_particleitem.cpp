@@ -14,7 +14,9 @@
 #include <QtQuick/QQuickView>
 #include <QtTest/QtTest>
 
+#include <cmath>
 #include <memory>
+#include <random>
 
 using namespace cocos2d;
 
@@ -38,6 +40,7 @@ private slots:
     void settingsFiles_data();
     void settingsFiles();
     void savedPropertyListReadsBack();
+    void mutatedSettingsFilesAreHarmless();
 
 private:
     // Loads body (inside a 200 x 200 root) with a stand-in game window publishing settings.
@@ -366,6 +369,78 @@ void tst_ParticleItem::savedPropertyListReadsBack() {
     QCOMPARE(read->getStartRadius(), 4.0f);
     QCOMPARE(read->getEndRadius(), 40.0f);
     QVERIFY(read->getTexture());
+}
+
+// Settings files mutated from a valid one (a fixed seed; LUMO_FUZZ_ITERATIONS runs longer by hand):
+// each is loaded by a Particle that then starts and runs a few frames. Nothing crashes (the sanitizer
+// run watches memory), and a system that is built stays within the kit's capacity limit.
+void tst_ParticleItem::mutatedSettingsFilesAreHarmless() {
+    const QByteArray valid =
+        "{\"fire\": {\"maxParticles\": 40, \"particleLifespan\": 0.8, \"speed\": 30, "
+        "\"gravity\": \"0,-20\", \"emitterType\": 1, \"maxRadius\": 20, \"duration\": 2, "
+        "\"startColor\": \"#ff8800\", \"startParticleSize\": 4, \"x\": 10, "
+        "\"textureFileName\": \"dot.png\", \"positionType\": 2, \"blendFuncSource\": 770}}";
+    const char* const tokens[] = {"{",
+                                  "}",
+                                  "[",
+                                  "]",
+                                  "\"",
+                                  ",",
+                                  ":",
+                                  "-1",
+                                  "0",
+                                  "1e308",
+                                  "-1e308",
+                                  "10000000",
+                                  "null",
+                                  "true",
+                                  "\"x\":",
+                                  "\"maxParticles\":",
+                                  "\"fileName\":",
+                                  "\"\\u0000\""};
+    const int iterations = qEnvironmentVariableIsSet("LUMO_FUZZ_ITERATIONS")
+                               ? qEnvironmentVariableIntValue("LUMO_FUZZ_ITERATIONS")
+                               : 60;
+    std::mt19937 random(11);
+    const QByteArray url = QUrl::fromLocalFile(file("fuzz.json")).toString().toUtf8();
+    for (int i = 0; i < iterations; ++i) {
+        QByteArray json = valid;
+        for (int step = 0, steps = 1 + int(random() % 4); step < steps; ++step) {
+            const int at = int(random() % unsigned(json.size() + 1));
+            switch (random() % 4) {
+            case 0:
+                json.insert(at, tokens[random() % (sizeof(tokens) / sizeof(tokens[0]))]);
+                break;
+            case 1:
+                json.remove(at, int(random() % 16));
+                break;
+            case 2:
+                if (!json.isEmpty())
+                    json[qMin(at, int(json.size()) - 1)] = char(random());
+                break;
+            default:
+                json.insert(at, QByteArray::number(double(int(random())) * 1e-3));
+                break;
+            }
+        }
+        QFile f(file("fuzz.json"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(json);
+        f.close();
+        // Bad files may log (that is their job); the lines are dropped.
+        QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        ParticleItem* p = load("Particle { fileName: \"" + url + "\" }");
+        if (p) {
+            p->start();
+            m_harness->frames(3);
+            if (p->particleSystem())
+                QVERIFY(p->particleSystem()->getTotalParticles() <= unsigned(kCCParticleMaxCapacity));
+            QVERIFY(std::isfinite(p->emissionRate()));
+        }
+        m_harness->unload();
+        qInstallMessageHandler(previous);
+    }
 }
 
 QTEST_MAIN(tst_ParticleItem)
