@@ -1,6 +1,8 @@
 // Every public header of the kit.
 #pragma once
 
+#include "CCAccelerometer.h"
+#include "CCAccelerometerDelegate.h"
 #include "CCAction.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"

@@ -1,5 +1,6 @@
 #include "CCEGLView.h"
 
+#include "CCAccelerometer.h"
 #include "CCApplication.h"
 #include "CCDirector.h"
 #include "CCEGLViewListener.h"
@@ -517,6 +518,9 @@ void CCEGLView::handleKey(const SDL_KeyboardEvent& ev) {
         } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && m_insertText) {
             m_insertText("\n");
         }
+    }
+    if (!ev.repeat) {
+        CCAccelerometer::sharedAccelerometer()->keypadKey(key, pressed); // the desktop's tilt
     }
     const int qtKey = qtKeyForSDLKey(key);
     if (m_listener && qtKey != 0) {
