@@ -54,8 +54,10 @@ Image {
         thumb.y = 0
     }
 
+    property bool __completed: false
+
     function __checkRadius() {
-        if (!__validRadius())
+        if (__completed && !__validRadius())
             console.debug("WARNING: JoystickControllerHUD: joystickRadius must be above 0 and thumbRadius not "
                           + "negative, the pad ignores touches")
     }
@@ -65,6 +67,7 @@ Image {
     Component.onCompleted: {
         console.debug("joystick width:", width)
         console.debug("thumb width:", thumb.width)
+        __completed = true
         __checkRadius()
     }
 
