@@ -13,6 +13,7 @@
 #include "ItemGeometry.h"
 #include "LumoScheduler.h"
 #include "QmlApplicationViewer.h"
+#include "WindowTouchInput.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -47,11 +48,8 @@ Cocos2DWrapper::Cocos2DWrapper(QQuickView* view, QObject* parent) : QObject(pare
     // The hidden window gets its input only from this bridge, which emulates the mouse for the primary
     // touch itself; Qt Quick must not make a second press out of the same touch.
     QCoreApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents, false);
-    m_touchDevice =
-        new QPointingDevice(QStringLiteral("Lumo bridge touch screen"), 0x4c75,
-                            QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
-                            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 16, 0,
-                            QString(), QPointingDeviceUniqueId(), this);
+    // Qt Quick holds touch moves back until the window's next frame, and the hidden window draws none.
+    qputenv("QML_NO_TOUCH_COMPRESSION", "1");
     m_scheduler = new LumoScheduler(this);
     QQmlContext* root = m_view ? m_view->rootContext() : nullptr;
     if (root) {
@@ -571,8 +569,7 @@ void Cocos2DWrapper::sendTouches(int phase, CCSet* touches) {
             state = phase == QEvent::TouchBegin    ? QEventPoint::Pressed
                     : phase == QEvent::TouchUpdate ? QEventPoint::Updated
                                                    : QEventPoint::Released;
-        m_touchPoints.append(
-            QEventPoint(active.id, state, active.position, active.position + QPointF(window->position())));
+        m_touchPoints.append({active.id, active.position, int(state)});
         if (content && touchAcceptingItemAt(content, active.position))
             anyTouchTarget = true;
     }
@@ -588,15 +585,8 @@ void Cocos2DWrapper::sendTouches(int phase, CCSet* touches) {
                                        }),
                         m_touches.end());
     }
-    const QEvent::Type type = phase == QEvent::TouchBegin && m_touchPoints.size() == qsizetype(changed.size())
-                                  ? QEvent::TouchBegin
-                              : phase == QEvent::TouchEnd && m_touches.empty() ? QEvent::TouchEnd
-                                                                               : QEvent::TouchUpdate;
-    if (anyTouchTarget) {
-        QTouchEvent event(type, m_touchDevice, Qt::NoModifier, m_touchPoints);
-        event.setTimestamp(quint64(now()));
-        QCoreApplication::sendEvent(window, &event);
-    }
+    if (anyTouchTarget)
+        WindowTouchInput::send(window, m_touchPoints, (unsigned long)(now()));
     if (primaryTookPart && !m_primaryIsTouchOnly)
         sendEmulatedMouse(phase, primaryPosition);
     if (m_touches.empty()) {

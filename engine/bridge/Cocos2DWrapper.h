@@ -12,13 +12,14 @@
 
 #include <cocos2d.h>
 
+#include "WindowTouchInput.h"
+
 class QQuickView;
 class QQuickWindow;
 class LumoScheduler;
 class EngineScene;
 class AbstractCCNodeManager;
 class CCAnimatedSpriteManager;
-class QPointingDevice;
 class FixedStepAnimationDriver;
 namespace cocos2d {
 class CCNode;
@@ -190,8 +191,7 @@ private:
     bool m_primaryIsTouchOnly = false; // the primary went down on a touch area: no emulated mouse
     qint64 m_lastReleaseTime = 0;
     int m_lastPressType = 0;
-    QPointingDevice* m_touchDevice = nullptr; // child of the wrapper
     std::function<qint64()> m_clock;
     bool m_fixedStep = false;
-    QList<QEventPoint> m_touchPoints; // reused per touch event
+    QList<WindowTouchInput::Point> m_touchPoints; // reused per touch event
 };

@@ -13,8 +13,10 @@ class MultiTouch : public QObject {
     Q_PROPERTY(QQuickItem* target READ target WRITE setTarget RESET resetTarget NOTIFY targetChanged)
     Q_PROPERTY(qreal minimumScale READ minimumScale WRITE setMinimumScale NOTIFY minimumScaleChanged)
     Q_PROPERTY(qreal maximumScale READ maximumScale WRITE setMaximumScale NOTIFY maximumScaleChanged)
-    Q_PROPERTY(qreal minimumRotation READ minimumRotation WRITE setMinimumRotation NOTIFY minimumRotationChanged)
-    Q_PROPERTY(qreal maximumRotation READ maximumRotation WRITE setMaximumRotation NOTIFY maximumRotationChanged)
+    Q_PROPERTY(
+        qreal minimumRotation READ minimumRotation WRITE setMinimumRotation NOTIFY minimumRotationChanged)
+    Q_PROPERTY(
+        qreal maximumRotation READ maximumRotation WRITE setMaximumRotation NOTIFY maximumRotationChanged)
     Q_PROPERTY(RotationMode rotationMode READ rotationMode WRITE setRotationMode NOTIFY rotationModeChanged)
     Q_PROPERTY(Axis dragAxis READ dragAxis WRITE setDragAxis NOTIFY dragAxisChanged)
     Q_PROPERTY(qreal dragOffsetX READ dragOffsetX WRITE setDragOffsetX NOTIFY dragOffsetChanged)

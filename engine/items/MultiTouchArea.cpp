@@ -48,7 +48,8 @@ void MultiTouchArea::touchEvent(QTouchEvent* event) {
     }
     if (event->points().size() > kMaxTouchPoints) {
         if (!m_tooManyPointsLogged)
-            qWarning("MultiTouchArea: WARNING: more than %d touch points at once, touch ignored", kMaxTouchPoints);
+            qWarning("MultiTouchArea: WARNING: more than %d touch points at once, touch ignored",
+                     kMaxTouchPoints);
         m_tooManyPointsLogged = true;
         event->accept();
         return;
@@ -67,8 +68,8 @@ void MultiTouchArea::touchEvent(QTouchEvent* event) {
         for (const QEventPoint& point : event->points()) {
             if (point.state() == QEventPoint::Released)
                 continue;
-            m_points.append({point.id(), point.scenePosition(), point.position(),
-                             point.state() == QEventPoint::Pressed});
+            m_points.append(
+                {point.id(), point.scenePosition(), point.position(), point.state() == QEventPoint::Pressed});
         }
         updateGesture();
         event->accept();
@@ -191,8 +192,10 @@ void MultiTouchArea::updateGesture() {
         angle -= 360;
     if (!m_inPinch) {
         const qreal threshold = startDragDistance();
-        if (std::abs(p1.x() - m_startPoint1.x()) > threshold || std::abs(p1.y() - m_startPoint1.y()) > threshold ||
-            std::abs(p2.x() - m_startPoint2.x()) > threshold || std::abs(p2.y() - m_startPoint2.y()) > threshold)
+        if (std::abs(p1.x() - m_startPoint1.x()) > threshold ||
+            std::abs(p1.y() - m_startPoint1.y()) > threshold ||
+            std::abs(p2.x() - m_startPoint2.x()) > threshold ||
+            std::abs(p2.y() - m_startPoint2.y()) > threshold)
             startDragOrPinch(center, distance, angle, p1, p2);
     } else if (m_startDistance > 0 || m_points.size() == 1) {
         updateDragOrPinch(center, distance, angle, p1, p2);
@@ -227,7 +230,8 @@ void MultiTouchArea::startDragOrPinch(const QPointF& center, qreal distance, qre
     setKeepMouseGrab(true);
     MultiTouch* settings = multiTouch();
     if (QQuickItem* target = settings->target()) {
-        m_targetStartPosition = target->position() - QPointF(settings->dragOffsetX(), settings->dragOffsetY());
+        m_targetStartPosition =
+            target->position() - QPointF(settings->dragOffsetX(), settings->dragOffsetY());
         m_targetStartScale = target->scale();
         m_targetStartRotation = target->rotation();
         m_appliedScale = m_targetStartScale;
@@ -294,8 +298,9 @@ void MultiTouchArea::updateDragOrPinch(const QPointF& center, qreal distance, qr
     } else if (settings->rotationMode() == MultiTouch::Default &&
                m_targetStartRotation >= settings->minimumRotation() &&
                m_targetStartRotation <= settings->maximumRotation()) {
-        rotation = std::min(std::max(m_accumulatedRotation + m_targetStartRotation, settings->minimumRotation()),
-                            settings->maximumRotation());
+        rotation =
+            std::min(std::max(m_accumulatedRotation + m_targetStartRotation, settings->minimumRotation()),
+                     settings->maximumRotation());
     }
     if (target)
         target->setRotation(rotation);

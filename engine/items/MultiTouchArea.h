@@ -73,8 +73,10 @@ private:
 
     void setMousePoint(const QPointF& scenePosition, bool pressed);
     void updateGesture();
-    void startDragOrPinch(const QPointF& center, qreal distance, qreal angle, const QPointF& p1, const QPointF& p2);
-    void updateDragOrPinch(const QPointF& center, qreal distance, qreal angle, const QPointF& p1, const QPointF& p2);
+    void startDragOrPinch(const QPointF& center, qreal distance, qreal angle, const QPointF& p1,
+                          const QPointF& p2);
+    void updateDragOrPinch(const QPointF& center, qreal distance, qreal angle, const QPointF& p1,
+                           const QPointF& p2);
     void endGesture();
     void evaluateSwipe(const QPointF& end);
     // Fills an event for the signals of the given kind (centres in scene coordinates).

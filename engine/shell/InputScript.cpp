@@ -7,6 +7,7 @@
 #include <QPointingDevice>
 #include <QQuickWindow>
 #include <QTouchEvent>
+#include <algorithm>
 
 #include <SDL.h>
 #include <cmath>
@@ -34,13 +35,6 @@ bool splitKey(const QString& text, QString* name, int* modifiers) {
     }
     *name = parts.last();
     return !name->isEmpty();
-}
-
-const QPointingDevice* scriptTouchDevice() {
-    static QPointingDevice device(QStringLiteral("lumo-input-script"), 1,
-                                  QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
-                                  QInputDevice::Capability::Position, 10, 0);
-    return &device;
 }
 
 } // namespace
@@ -141,13 +135,26 @@ bool InputScript::parse(const QString& text, QString* errorMessage) {
             *out = i < f.size() ? f[i].toDouble(&good) : 0;
             return good && std::isfinite(*out) && std::abs(*out) <= kLargestCoordinate;
         };
-        if (kind == QLatin1String("key-down") || kind == QLatin1String("key-up")) {
+        if (kind == QLatin1String("key-down") || kind == QLatin1String("key-up") ||
+            kind == QLatin1String("key-repeat")) {
             if (f.size() != 3 || !splitKey(f[2], &e.key, &e.modifiers))
                 return fail("expected a key name");
             if (!qtKeyForName(e.key))
                 return fail("unknown key name (a printable character, F1 to F12, or a name such as Return, "
                             "Escape, Space, Left, PageUp or Delete)");
-            e.kind = kind == QLatin1String("key-down") ? Event::KeyDown : Event::KeyUp;
+            e.kind = kind == QLatin1String("key-down") ? Event::KeyDown
+                     : kind == QLatin1String("key-up") ? Event::KeyUp
+                                                       : Event::KeyRepeat;
+            m_events.append(e);
+        } else if (kind == QLatin1String("accel")) {
+            double* axes[3] = {&e.x, &e.y, &e.z};
+            for (int i = 0; i < 3; ++i) {
+                bool good = false;
+                *axes[i] = i + 2 < f.size() ? f[i + 2].toDouble(&good) : 0;
+                if (f.size() != 5 || !good || !std::isfinite(*axes[i]) || std::abs(*axes[i]) > 1000)
+                    return fail("expected X, Y and Z (g, at most 1000 either way)");
+            }
+            e.kind = Event::Accel;
             m_events.append(e);
         } else if (kind.startsWith(QLatin1String("mouse-")) || kind == QLatin1String("click")) {
             if (f.size() != 4 || !number(2, &e.x) || !number(3, &e.y))
@@ -202,8 +209,12 @@ void InputScript::deliverToKitWindow(unsigned frame) const {
         SDL_Event event;
         SDL_zero(event);
         switch (e.kind) {
+        case Event::Accel:
+            cocos2d::CCAccelerometer::sharedAccelerometer()->deliver(e.x, e.y, e.z);
+            continue;
         case Event::KeyDown:
-        case Event::KeyUp: {
+        case Event::KeyUp:
+        case Event::KeyRepeat: {
             Uint16 mod = KMOD_NONE;
             if (e.modifiers & Qt::ControlModifier)
                 mod |= KMOD_LCTRL;
@@ -211,13 +222,15 @@ void InputScript::deliverToKitWindow(unsigned frame) const {
                 mod |= KMOD_LSHIFT;
             if (e.modifiers & Qt::AltModifier)
                 mod |= KMOD_LALT;
-            event.type = Uint32(e.kind == Event::KeyDown ? SDL_KEYDOWN : SDL_KEYUP);
+            const bool down = e.kind != Event::KeyUp;
+            event.type = Uint32(down ? SDL_KEYDOWN : SDL_KEYUP);
             event.key.windowID = windowId;
-            event.key.state = e.kind == Event::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+            event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            event.key.repeat = e.kind == Event::KeyRepeat ? 1 : 0;
             event.key.keysym.sym = sdlKeyForName(e.key);
             event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
             event.key.keysym.mod = mod;
-            SDL_SetModState(SDL_Keymod(e.kind == Event::KeyDown ? mod : Uint16(KMOD_NONE)));
+            SDL_SetModState(SDL_Keymod(down ? mod : Uint16(KMOD_NONE)));
             break;
         }
         case Event::MouseDown:
@@ -264,10 +277,14 @@ void InputScript::deliverToQuickWindow(unsigned frame, QQuickWindow* window, qui
         const QPointF pos(e.x, e.y);
         const QPointF global = pos + QPointF(window->position());
         switch (e.kind) {
+        case Event::Accel:
+            cocos2d::CCAccelerometer::sharedAccelerometer()->deliver(e.x, e.y, e.z);
+            break;
         case Event::KeyDown:
-        case Event::KeyUp: {
-            QKeyEvent key(e.kind == Event::KeyDown ? QEvent::KeyPress : QEvent::KeyRelease,
-                          qtKeyForName(e.key), Qt::KeyboardModifiers(e.modifiers));
+        case Event::KeyUp:
+        case Event::KeyRepeat: {
+            QKeyEvent key(e.kind == Event::KeyUp ? QEvent::KeyRelease : QEvent::KeyPress, qtKeyForName(e.key),
+                          Qt::KeyboardModifiers(e.modifiers), QString(), e.kind == Event::KeyRepeat);
             key.setTimestamp(timestampMs);
             QCoreApplication::sendEvent(window, &key);
             break;
@@ -295,16 +312,29 @@ void InputScript::deliverToQuickWindow(unsigned frame, QQuickWindow* window, qui
         case Event::TouchDown:
         case Event::TouchMove:
         case Event::TouchUp: {
-            const QEventPoint::State state = e.kind == Event::TouchDown   ? QEventPoint::State::Pressed
-                                             : e.kind == Event::TouchMove ? QEventPoint::State::Updated
-                                                                          : QEventPoint::State::Released;
-            const QEvent::Type type = e.kind == Event::TouchDown   ? QEvent::TouchBegin
-                                      : e.kind == Event::TouchMove ? QEvent::TouchUpdate
-                                                                   : QEvent::TouchEnd;
-            QEventPoint point(e.touchId, state, pos, global);
-            QTouchEvent touch(type, scriptTouchDevice(), Qt::NoModifier, {point});
-            touch.setTimestamp(timestampMs);
-            QCoreApplication::sendEvent(window, &touch);
+            // Every point that is down goes with the event, as a touch screen reports them.
+            bool known = false;
+            for (WindowTouchInput::Point& p : m_touchesDown) {
+                if (p.id == e.touchId) {
+                    known = true;
+                    p.position = pos;
+                    p.state = int(e.kind == Event::TouchUp     ? QEventPoint::State::Released
+                                  : e.kind == Event::TouchMove ? QEventPoint::State::Updated
+                                                               : QEventPoint::State::Pressed);
+                } else {
+                    p.state = int(QEventPoint::State::Stationary);
+                }
+            }
+            if (!known && e.kind != Event::TouchDown)
+                break; // a point that is not down
+            if (!known)
+                m_touchesDown.append({e.touchId, pos, int(QEventPoint::State::Pressed)});
+            WindowTouchInput::send(window, m_touchesDown, (unsigned long)timestampMs);
+            m_touchesDown.erase(std::remove_if(m_touchesDown.begin(), m_touchesDown.end(),
+                                               [](const WindowTouchInput::Point& p) {
+                                                   return p.state == int(QEventPoint::State::Released);
+                                               }),
+                                m_touchesDown.end());
             break;
         }
         }

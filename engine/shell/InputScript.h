@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowTouchInput.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -12,6 +14,8 @@ class QQuickWindow;
 //   FRAME key-down KEY        FRAME key-up KEY
 //   FRAME mouse-down X Y      FRAME mouse-move X Y      FRAME mouse-up X Y      FRAME click X Y
 //   FRAME touch-down ID X Y   FRAME touch-move ID X Y   FRAME touch-up ID X Y
+//   FRAME key-repeat KEY      (an auto-repeated press, as a held key sends them)
+//   FRAME accel X Y Z         (an accelerometer reading in g, each at most 1000 either way)
 // FRAME is the index of the frame before which the event is delivered (0 is the first frame), at most
 // 2147483647. X and Y are window pixels from the top-left corner, at most 1000000 either way; ID is a
 // whole number from 0 to 2147483647. KEY is a key the game window has, by name in any letter case: a
@@ -25,7 +29,18 @@ class QQuickWindow;
 class InputScript {
 public:
     struct Event {
-        enum Kind { KeyDown, KeyUp, MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchUp };
+        enum Kind {
+            KeyDown,
+            KeyUp,
+            MouseDown,
+            MouseMove,
+            MouseUp,
+            TouchDown,
+            TouchMove,
+            TouchUp,
+            KeyRepeat,
+            Accel
+        };
         unsigned frame = 0;
         Kind kind = KeyDown;
         QString key;       // key events: the name without modifiers
@@ -33,6 +48,7 @@ public:
         int touchId = 0;
         double x = 0;
         double y = 0;
+        double z = 0; // accelerometer readings
     };
 
     // Reads the file; on a malformed line returns false with a message naming the line.
@@ -55,4 +71,5 @@ private:
     static int sdlKeyForName(const QString& name);
 
     QList<Event> m_events;
+    mutable QList<WindowTouchInput::Point> m_touchesDown; // Qt Quick window: the points that are down
 };

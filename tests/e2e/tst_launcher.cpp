@@ -88,8 +88,8 @@ private slots:
 void TestLauncher::helpDocumentsEveryOption() {
     const Run run = runLumo({QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
-    for (const char* option :
-         {"--renderer", "--headless", "--frames", "--dt", "--screenshot", "--size", "--input"})
+    for (const char* option : {"--renderer", "--headless", "--frames", "--dt", "--screenshot", "--size",
+                               "--input", "key-repeat KEY", "accel X Y Z"})
         QVERIFY2(run.output.contains(QLatin1String(option)), option);
 }
 

@@ -18,17 +18,18 @@ QVariant evaluate(QObject* scope, const QString& expression) {
 }
 
 QByteArray scene(const QString& padSettings) {
-    return QStringLiteral("import QtQuick\nimport Lumo 1.0\n"
-                          "Item {\n"
-                          "  width: 320; height: 240\n"
-                          "  property var log: []\n"
-                          "  JoystickControllerHUD { id: pad; objectName: 'pad'; x: 10; y: 10; %1\n"
-                          "    onControllerXPositionChanged: log.push('x:' + controllerXPosition.toFixed(2))\n"
-                          "    onControllerYPositionChanged: log.push('y:' + controllerYPosition.toFixed(2))\n"
-                          "  }\n"
-                          "  SimpleButton { id: button; objectName: 'button'; x: 200; y: 10; text: 'Menu'\n"
-                          "    onClicked: log.push('clicked') }\n"
-                          "}\n")
+    return QStringLiteral(
+               "import QtQuick\nimport Lumo 1.0\n"
+               "Item {\n"
+               "  width: 320; height: 240\n"
+               "  property var log: []\n"
+               "  JoystickControllerHUD { id: pad; objectName: 'pad'; x: 10; y: 10; %1\n"
+               "    onControllerXPositionChanged: log.push('x:' + controllerXPosition.toFixed(2))\n"
+               "    onControllerYPositionChanged: log.push('y:' + controllerYPosition.toFixed(2))\n"
+               "  }\n"
+               "  SimpleButton { id: button; objectName: 'button'; x: 200; y: 10; text: 'Menu'\n"
+               "    onClicked: log.push('clicked') }\n"
+               "}\n")
         .arg(padSettings)
         .toUtf8();
 }
@@ -55,8 +56,8 @@ void TestJoystickControllerHUD::outputsAndThumb_data() {
         << "" << QPointF(250, 50) << QPointF(1, 0) << QPointF(25, 0);
     QTest::newRow("20 above the centre: inside the thumb's travel")
         << "" << QPointF(50, 30) << QPointF(0, 0.4) << QPointF(0, -20);
-    QTest::newRow("diagonal beyond the rim")
-        << "" << QPointF(150, 150) << QPointF(M_SQRT1_2, -M_SQRT1_2) << QPointF(25 * M_SQRT1_2, 25 * M_SQRT1_2);
+    QTest::newRow("diagonal beyond the rim") << "" << QPointF(150, 150) << QPointF(M_SQRT1_2, -M_SQRT1_2)
+                                             << QPointF(25 * M_SQRT1_2, 25 * M_SQRT1_2);
     QTest::newRow("the centre") << "" << QPointF(50, 50) << QPointF(0, 0) << QPointF(0, 0);
     QTest::newRow("a larger radius") << "joystickRadius: 100" << QPointF(150, 100) << QPointF(0.5, 0)
                                      << QPointF(50, 0);
@@ -72,7 +73,8 @@ void TestJoystickControllerHUD::outputsAndThumb() {
     QVERIFY(s.load(scene(settings)));
     QObject* pad = s.find("pad");
     QVERIFY(pad);
-    QMetaObject::invokeMethod(pad, "setJoystickPosition", Q_ARG(QVariant, touch.x()), Q_ARG(QVariant, touch.y()));
+    QMetaObject::invokeMethod(pad, "setJoystickPosition", Q_ARG(QVariant, touch.x()),
+                              Q_ARG(QVariant, touch.y()));
     QVERIFY(qAbs(pad->property("controllerXPosition").toDouble() - output.x()) < 1e-9);
     QVERIFY(qAbs(pad->property("controllerYPosition").toDouble() - output.y()) < 1e-9);
     auto* thumbImage = s.find<QQuickItem>("thumbImage");

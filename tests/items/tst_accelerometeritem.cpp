@@ -25,7 +25,6 @@ QByteArray scene(const QString& settings) {
         .toUtf8();
 }
 
-
 } // namespace
 
 Q_DECLARE_METATYPE(QList<QVector3D>)
@@ -47,17 +46,18 @@ void TestAccelerometerItem::threshold_data() {
 
     QTest::newRow("a change of exactly the threshold: nothing")
         << "" << QList<QVector3D>{{0.01f, 0, 0}} << 0 << QVector3D(0, 0, 0);
-    QTest::newRow("past the threshold on one axis") << "" << QList<QVector3D>{{0, 0, -0.02f}} << 1
-                                                    << QVector3D(0, 0, -0.02f);
+    QTest::newRow("past the threshold on one axis")
+        << "" << QList<QVector3D>{{0, 0, -0.02f}} << 1 << QVector3D(0, 0, -0.02f);
     QTest::newRow("small steps after a change are compared with the exposed reading")
         << "" << QList<QVector3D>{{0.5f, 0, 0}, {0.505f, 0, 0}, {0.509f, 0.005f, 0}, {0.52f, 0, 0}} << 2
         << QVector3D(0.52f, 0, 0);
-    QTest::newRow("a larger threshold") << "changeSignalThreshold: 0.5"
-                                        << QList<QVector3D>{{0.4f, 0.4f, 0.4f}, {0.6f, 0, 0}} << 1
-                                        << QVector3D(0.6f, 0, 0);
+    QTest::newRow("a larger threshold")
+        << "changeSignalThreshold: 0.5" << QList<QVector3D>{{0.4f, 0.4f, 0.4f}, {0.6f, 0, 0}} << 1
+        << QVector3D(0.6f, 0, 0);
     QTest::newRow("no filter") << "filterFactor: 0" << QList<QVector3D>{{0.3f, 0.2f, 0.1f}} << 1
                                << QVector3D(0.3f, 0.2f, 0.1f);
-    QTest::newRow("inactive: nothing") << "active: false" << QList<QVector3D>{{1, 1, 1}} << 0 << QVector3D(0, 0, 0);
+    QTest::newRow("inactive: nothing")
+        << "active: false" << QList<QVector3D>{{1, 1, 1}} << 0 << QVector3D(0, 0, 0);
 }
 
 void TestAccelerometerItem::threshold() {

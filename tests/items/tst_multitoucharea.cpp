@@ -133,39 +133,60 @@ void TestMultiTouchArea::gestures_data() {
     QTest::addColumn<QString>("log");
 
     // The area's (0, 0) is the window's (10, 10); the start-drag distance is 10 pixels.
-    QTest::newRow("tap") << "" << "d0:60,60 m0:65,60 u0:65,60" << "pressed@50,50 released clicked";
+    QTest::newRow("tap") << ""
+                         << "d0:60,60 m0:65,60 u0:65,60"
+                         << "pressed@50,50 released clicked";
     QTest::newRow("one-finger drag: nothing for the move that starts it")
-        << "" << "d0:60,60 m0:71,60 m0:81,60 m0:91,65 u0:91,65"
+        << ""
+        << "d0:60,60 m0:71,60 m0:81,60 m0:91,65 u0:91,65"
         << "pressed@50,50 position@71,50 position@81,55 released swipeRight swipe:9";
     // Lifting one finger of two is one more update with the remaining one, which moves nothing.
     QTest::newRow("pinch: scale from the start distance")
-        << "" << "d0:50,60 d1:90,60 m1:110,60 m1:130,60 u1:130,60 u0:50,60"
+        << ""
+        << "d0:50,60 d1:90,60 m1:110,60 m1:130,60 u1:130,60 u0:50,60"
         << "pressed@40,50 pinchStarted@70,50 pinchUpdated:1.33/0 position@80,50 position@80,50 pinchFinished";
     QTest::newRow("pinch: rotation accumulates clockwise on screen")
-        << "" << "d0:50,60 d1:90,60 m1:90,80 m1:70,100 u1:70,100 u0:50,60"
-        << "pressed@40,50 pinchStarted@60,60 pinchUpdated:1.00/37 position@50,70 position@50,70 pinchFinished";
+        << ""
+        << "d0:50,60 d1:90,60 m1:90,80 m1:70,100 u1:70,100 u0:50,60"
+        << "pressed@40,50 pinchStarted@60,60 pinchUpdated:1.00/37 position@50,70 position@50,70 "
+           "pinchFinished";
     QTest::newRow("rejected pinch: released and clicked")
-        << "property bool reject: true" << "d0:50,60 d1:90,60 m1:110,60 m1:130,60 u1:130,60 u0:50,60"
+        << "property bool reject: true"
+        << "d0:50,60 d1:90,60 m1:110,60 m1:130,60 u1:130,60 u0:50,60"
         << "pressed@40,50 pinchStarted@70,50 released clicked";
-    QTest::newRow("swipe up") << "" << "d0:100,100 u0:100,80" << "pressed@90,90 released clicked swipeUp swipe:270";
-    QTest::newRow("swipe down") << "" << "d0:100,100 u0:100,120"
+    QTest::newRow("swipe up") << ""
+                              << "d0:100,100 u0:100,80"
+                              << "pressed@90,90 released clicked swipeUp swipe:270";
+    QTest::newRow("swipe down") << ""
+                                << "d0:100,100 u0:100,120"
                                 << "pressed@90,90 released clicked swipeDown swipe:90";
-    QTest::newRow("swipe left") << "" << "d0:100,100 u0:80,100"
+    QTest::newRow("swipe left") << ""
+                                << "d0:100,100 u0:80,100"
                                 << "pressed@90,90 released clicked swipeLeft swipe:180";
-    QTest::newRow("swipe right") << "" << "d0:100,100 u0:120,100"
+    QTest::newRow("swipe right") << ""
+                                 << "d0:100,100 u0:120,100"
                                  << "pressed@90,90 released clicked swipeRight swipe:0";
-    QTest::newRow("45 degrees is down") << "" << "d0:100,100 u0:110,110"
+    QTest::newRow("45 degrees is down") << ""
+                                        << "d0:100,100 u0:110,110"
                                         << "pressed@90,90 released clicked swipeDown swipe:45";
-    QTest::newRow("exactly 10 pixels: no swipe") << "" << "d0:100,100 u0:110,100" << "pressed@90,90 released clicked";
-    QTest::newRow("a stroke from the area's (0, 0): no swipe")
-        << "" << "d0:10,10 u0:50,10" << "pressed@0,0 released clicked";
-    QTest::newRow("mouse drag") << "" << "M:60,60 V:71,60 V:81,60 R:81,60"
+    QTest::newRow("exactly 10 pixels: no swipe") << ""
+                                                 << "d0:100,100 u0:110,100"
+                                                 << "pressed@90,90 released clicked";
+    QTest::newRow("a stroke from the area's (0, 0): no swipe") << ""
+                                                               << "d0:10,10 u0:50,10"
+                                                               << "pressed@0,0 released clicked";
+    QTest::newRow("mouse drag") << ""
+                                << "M:60,60 V:71,60 V:81,60 R:81,60"
                                 << "pressed@50,50 position@71,50 released swipeRight swipe:0";
-    QTest::newRow("after a touch the mouse is ignored")
-        << "" << "d0:60,60 u0:60,60 M:60,60 R:60,60" << "pressed@50,50 released clicked";
-    QTest::newRow("touch from outside into the area: nothing")
-        << "" << "d0:300,220 m0:100,100 u0:100,100" << "";
-    QTest::newRow("disabled: nothing") << "enabled: false" << "d0:60,60 u0:60,60 M:60,60 R:60,60" << "";
+    QTest::newRow("after a touch the mouse is ignored") << ""
+                                                        << "d0:60,60 u0:60,60 M:60,60 R:60,60"
+                                                        << "pressed@50,50 released clicked";
+    QTest::newRow("touch from outside into the area: nothing") << ""
+                                                               << "d0:300,220 m0:100,100 u0:100,100"
+                                                               << "";
+    QTest::newRow("disabled: nothing") << "enabled: false"
+                                       << "d0:60,60 u0:60,60 M:60,60 R:60,60"
+                                       << "";
 }
 
 void TestMultiTouchArea::gestures() {
@@ -190,8 +211,8 @@ void TestMultiTouchArea::targetFollowsTheGesture_data() {
     const QString drag = QStringLiteral("d0:60,60 m0:71,60 m0:101,90 u0:101,90");
     QTest::newRow("default: follows without limit, no scale, no rotation")
         << "multiTouch.target: box" << drag << QPointF(50, 50) << 1.0 << 0.0;
-    QTest::newRow("x bound") << "multiTouch.target: box; multiTouch.maximumX: 40" << drag << QPointF(40, 50) << 1.0
-                             << 0.0;
+    QTest::newRow("x bound") << "multiTouch.target: box; multiTouch.maximumX: 40" << drag << QPointF(40, 50)
+                             << 1.0 << 0.0;
     QTest::newRow("y axis only") << "multiTouch.target: box; multiTouch.dragAxis: MultiTouch.YAxis" << drag
                                  << QPointF(20, 50) << 1.0 << 0.0;
     QTest::newRow("pinch scales within the bounds")
@@ -202,7 +223,8 @@ void TestMultiTouchArea::targetFollowsTheGesture_data() {
            "MultiTouch.NoDrag"
         << "d0:50,60 d1:90,60 m1:90,80 m1:70,100 u1:70,100 u0:50,60" << QPointF(20, 20) << 1.0 << 36.87;
     QTest::newRow("bounded rotation")
-        << "multiTouch.target: box; multiTouch.rotationMode: MultiTouch.Default; multiTouch.maximumRotation: 10; "
+        << "multiTouch.target: box; multiTouch.rotationMode: MultiTouch.Default; multiTouch.maximumRotation: "
+           "10; "
            "multiTouch.dragAxis: MultiTouch.NoDrag"
         << "d0:50,60 d1:90,60 m1:90,80 m1:70,100 u1:70,100 u0:50,60" << QPointF(20, 20) << 1.0 << 10.0;
 }
@@ -235,11 +257,16 @@ void TestMultiTouchArea::refusedInput_data() {
     QTest::addColumn<QString>("message");
 
     QTest::newRow("more than ten touch points")
-        << "" << "d11 u11 d0:60,60 u0:60,60" << "MultiTouchArea: WARNING: more than 10 touch points at once, touch ignored";
-    QTest::newRow("zero minimum scale") << "multiTouch.minimumScale: 0" << "d0:60,60 u0:60,60"
+        << ""
+        << "d11 u11 d0:60,60 u0:60,60"
+        << "MultiTouchArea: WARNING: more than 10 touch points at once, touch ignored";
+    QTest::newRow("zero minimum scale") << "multiTouch.minimumScale: 0"
+                                        << "d0:60,60 u0:60,60"
                                         << "MultiTouch: WARNING: minimumScale must be above 0, value ignored";
-    QTest::newRow("negative maximum scale") << "multiTouch.maximumScale: -2" << "d0:60,60 u0:60,60"
-                                            << "MultiTouch: WARNING: maximumScale must be above 0, value ignored";
+    QTest::newRow("negative maximum scale")
+        << "multiTouch.maximumScale: -2"
+        << "d0:60,60 u0:60,60"
+        << "MultiTouch: WARNING: maximumScale must be above 0, value ignored";
 }
 
 void TestMultiTouchArea::refusedInput() {
@@ -253,7 +280,8 @@ void TestMultiTouchArea::refusedInput() {
     Player(s.window()).play(script);
     QCOMPARE(s.logged(message), 1);
     // The refused input changed nothing: a later tap works as ever, the bounds keep their defaults.
-    QCOMPARE(evaluate(s.root(), "log.join(' ')").toString(), QStringLiteral("pressed@50,50 released clicked"));
+    QCOMPARE(evaluate(s.root(), "log.join(' ')").toString(),
+             QStringLiteral("pressed@50,50 released clicked"));
     auto* area = s.find<MultiTouchArea>("area");
     QCOMPARE(area->multiTouch()->minimumScale(), 1.0);
     QCOMPARE(area->multiTouch()->maximumScale(), 1.0);

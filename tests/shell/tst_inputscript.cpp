@@ -36,6 +36,8 @@ void TestInputScript::parses_data() {
         << "2147483647:2:0:10.5,-20 2147483648:4:0:10.5,-20";
     QTest::newRow("touches") << "1 touch-down 2147483647 1000000 -1000000\n2 touch-up 0 0 0"
                              << "1:5:2147483647:1e+06,-1e+06 2:7:0:0,0";
+    QTest::newRow("a held key's repeat, an accelerometer reading")
+        << "3 key-repeat Left\n4 accel 0.5 -1 1000" << QString("3:8:%1/0 4:9:0.5,-1,1000").arg(Qt::Key_Left);
 }
 
 void TestInputScript::parses() {
@@ -47,7 +49,10 @@ void TestInputScript::parses() {
     QStringList described;
     for (const InputScript::Event& e : script.events()) {
         QString what;
-        if (e.kind == InputScript::Event::KeyDown || e.kind == InputScript::Event::KeyUp)
+        if (e.kind == InputScript::Event::Accel)
+            what = QStringLiteral("%1,%2,%3").arg(e.x).arg(e.y).arg(e.z);
+        else if (e.kind == InputScript::Event::KeyDown || e.kind == InputScript::Event::KeyUp ||
+                 e.kind == InputScript::Event::KeyRepeat)
             what = QStringLiteral("%1/%2").arg(InputScript::qtKeyForName(e.key)).arg(e.modifiers);
         else if (e.kind >= InputScript::Event::TouchDown)
             what = QStringLiteral("%1:%2,%3").arg(e.touchId).arg(e.x).arg(e.y);
@@ -80,6 +85,9 @@ void TestInputScript::refusesWhatItCannotDeliver_data() {
                                            << "input line 2: the frame number is too large";
     QTest::newRow("frame that is no number") << line2 + "-1 click 1 1"
                                              << "input line 2: expected a frame number";
+    for (const char* reading : {"1 2", "1 2 3 4", "1 nan 0", "0 0 1001", "x 0 0"})
+        QTest::addRow("accel %s", reading)
+            << line2 + "1 accel " + reading << "input line 2: expected X, Y and Z";
     QTest::newRow("unknown event") << line2 + "1 wiggle 1 1"
                                    << "input line 2: unknown event";
 }

@@ -33,7 +33,11 @@ Options:
                            FRAME mouse-down X Y      FRAME mouse-move X Y      FRAME mouse-up X Y
                            FRAME click X Y           (press at FRAME, release at FRAME + 1)
                            FRAME touch-down ID X Y   FRAME touch-move ID X Y   FRAME touch-up ID X Y
-                         X and Y are window pixels from the top-left corner.
+                           FRAME key-repeat KEY      (an auto-repeated press, as a held key sends)
+                           FRAME accel X Y Z         (an accelerometer reading, in g)
+                         X and Y are window pixels from the top-left corner. On the desktop the
+                         numeric keypad tilts the accelerometer too: 4 and 6 along x, 8 and 2
+                         along y.
   --help                 Show this text.
 
 A config.json beside MAIN.qml is used as the game's configuration. A main file that does not exist
