@@ -137,6 +137,10 @@ private:
     void createBody();
     // False (with a log line naming the property) while the world steps.
     bool canChangeBody(const char* property) const;
+    // The pose the Box2D body takes: the body item's own position and rotation plus its target's.
+    // Deliberately the effective rotation, not the body item's own alone: a body whose target is
+    // turned (a collider in a rotated entity) must turn with it, or its fixtures would stand upright
+    // while the entity is drawn turned.
     QPointF effectivePosition() const;
     qreal effectiveRotation() const;
     void placeBodyAtItem();
