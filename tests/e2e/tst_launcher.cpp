@@ -1,6 +1,7 @@
 // End-to-end: small games run through the `lumo` launcher, headless, and their screenshots are read.
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -11,6 +12,7 @@
 #include "TestSoundFiles.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -83,6 +85,10 @@ private slots:
     void pooledEntitiesAreHidden_data();
     void pooledEntitiesAreHidden();
     void soundMusicAndParticlesOfAScene();
+    void inputScriptsGiveTheirSignals_data();
+    void inputScriptsGiveTheirSignals();
+    void arrowKeysSteerWhileTheLevelScrolls_data();
+    void arrowKeysSteerWhileTheLevelScrolls();
 };
 
 void TestLauncher::helpDocumentsEveryOption() {
@@ -363,6 +369,107 @@ void TestLauncher::soundMusicAndParticlesOfAScene() {
     QVERIFY2(!image.isNull(), qPrintable(run.output));
     image.save(QStringLiteral(LUMO_BINARY_DIR "/tests/e2e/launcher-audio.png"));
     QVERIFY(countPixels(image, QRect(100, 40, 120, 125), QColor(255, 120, 0), 80) > 200);
+}
+
+void TestLauncher::inputScriptsGiveTheirSignals_data() {
+    QTest::addColumn<QString>("renderer");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("log"); // the game's INPUT lines, joined by "|"
+
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* log;
+    };
+    // The touch area covers (0, 0)-(160, 160), the joystick's centre is at (250, 70), the button at
+    // (200, 180); the start-drag distance is 10 pixels.
+    const Case cases[] = {
+        {"drag",
+         "2 touch-down 1 40 80\n3 touch-move 1 55 80\n4 touch-move 1 70 80\n5 touch-move 1 85 80\n6 touch-up "
+         "1 85 80",
+         "area pressed 40,80|area position 70,80|area position 85,80|area released|area swipeRight"},
+        {"pinch",
+         "2 touch-down 1 40 80\n3 touch-down 2 80 80\n4 touch-move 2 100 80\n5 touch-move 2 120 80\n"
+         "6 touch-up 2 120 80\n7 touch-up 1 40 80",
+         "area pressed 40,80|area pinchStarted 70,80|area pinchUpdated 1.33|area position 80,80|"
+         "area position 80,80|area pinchFinished"},
+        {"a swipe in each direction",
+         "2 touch-down 1 80 80\n3 touch-up 1 80 50\n5 touch-down 1 80 80\n6 touch-up 1 80 110\n"
+         "8 touch-down 1 80 80\n9 touch-up 1 50 80\n11 touch-down 1 80 80\n12 touch-up 1 110 80",
+         "area pressed 80,80|area released|area clicked|area swipeUp|area pressed 80,80|area released|"
+         "area clicked|area swipeDown|area pressed 80,80|area released|area clicked|area swipeLeft|"
+         "area pressed 80,80|area released|area clicked|area swipeRight"},
+        {"held key presses once",
+         "2 key-down Left\n3 key-repeat Left\n4 key-repeat Left\n5 key-repeat Left\n6 key-up Left",
+         "controller xAxis -1|controller pressed left|controller xAxis 0|controller released left"},
+        {"joystick drag",
+         "2 mouse-down 250 70\n3 mouse-move 265 70\n4 mouse-move 280 70\n5 mouse-move 250 40\n6 mouse-up 250 "
+         "40",
+         "joystick x 0.60|joystick x 0.00|joystick y 0.60|joystick y 0.00"},
+        {"button press", "2 click 215 190", "button clicked"},
+        {"accelerometer past its threshold only", "2 accel 0.5 0 -1\n3 accel 0.505 0 -1\n4 accel 0 0 -1",
+         "accel 0.5,0,-1|accel 0,0,-1"},
+        {"touch from outside into the area: nothing",
+         "2 touch-down 1 300 150\n3 touch-move 1 80 80\n4 touch-move 1 70 70\n5 touch-up 1 70 70", ""},
+    };
+    for (const char* renderer : {"qml", "cocos"}) {
+        for (const Case& c : cases)
+            QTest::addRow("%s, %s", renderer, c.name) << renderer << c.script << c.log;
+    }
+}
+
+void TestLauncher::inputScriptsGiveTheirSignals() {
+    QFETCH(QString, renderer);
+    QFETCH(QString, script);
+    QFETCH(QString, log);
+    QTemporaryDir dir;
+    QFile input(dir.filePath(QStringLiteral("script.input")));
+    QVERIFY(input.open(QIODevice::WriteOnly));
+    input.write(script.toUtf8() + '\n');
+    input.close();
+    const Run run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "20", "--dt",
+                             "0.0166667", "--input", input.fileName(), game("input")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QStringList lines;
+    for (const QString& line : run.output.split(QLatin1Char('\n'))) {
+        const int at = line.indexOf(QLatin1String("INPUT "));
+        if (at >= 0)
+            lines << line.mid(at + 6).trimmed();
+    }
+    QCOMPARE(lines.join(QLatin1Char('|')), log);
+}
+
+void TestLauncher::arrowKeysSteerWhileTheLevelScrolls_data() {
+    QTest::addColumn<QString>("renderer");
+    QTest::newRow("cocos") << "cocos";
+    QTest::newRow("qml") << "qml";
+}
+
+void TestLauncher::arrowKeysSteerWhileTheLevelScrolls() {
+    QFETCH(QString, renderer);
+    QTemporaryDir dir;
+    const QString shot = dir.filePath(QStringLiteral("steer.png"));
+    const Run run = runLumo({"run", "--headless", "--renderer", renderer, "--input",
+                             QStringLiteral(E2E_GAMES_DIR "/steer/keys.txt"), "--frames", "120", "--dt",
+                             "0.0166667", "--screenshot", shot, game("steer")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QCOMPARE(run.output.count(QLatin1String("STEER pressed right")), 1);
+    const QImage image(shot);
+    QVERIFY2(!image.isNull(), qPrintable(run.output));
+    image.save(QStringLiteral(LUMO_BINARY_DIR "/tests/e2e/launcher-steer-%1.png").arg(renderer));
+    // One step per frame: Right held for the steps of frames 10 to 69 moves the square by 60 pixels at
+    // one pixel per step, from x 150 to 210.
+    QCOMPARE(countPixels(image, QRect(212, 102, 16, 16), QColor("#ff0000"), 8), 16 * 16);
+    QCOMPARE(countPixels(image, QRect(150, 100, 55, 20), QColor("#ff0000"), 8), 0);
+    // The level after 120 steps of 1/60 s from velocity -20 with acceleration -70/30 (not yet at -90):
+    // y = 120 t v0 + a t^2 * 120 * 121 / 2.
+    const double t = 1.0 / 60, a = -70.0 / 30;
+    const double y = 120 * t * -20 + a * t * t * 120 * 121 / 2;
+    const int top = int(std::ceil(200 + y)), bottom = int(std::floor(220 + y)) - 1;
+    QCOMPARE(countPixels(image, QRect(0, top, 320, bottom - top + 1), QColor("#00ff00"), 8),
+             320 * (bottom - top + 1));
+    QCOMPARE(countPixels(image, QRect(0, bottom + 2, 320, 238 - bottom - 2), QColor("#00ff00"), 8), 0);
+    QCOMPARE(countPixels(image, QRect(0, 0, 320, top - 2), QColor("#00ff00"), 8), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)

@@ -68,6 +68,7 @@ private slots:
     void keySequences_data();
     void keySequences();
     void pressedStateMap();
+    void keyMapWithoutKeyCodes();
 };
 
 void TestTwoAxisController::keySequences_data() {
@@ -152,6 +153,21 @@ void TestTwoAxisController::pressedStateMap() {
     QCOMPARE(evaluate(s.root(), "Object.keys(controller.inputActionsToKeyCode).join()").toString(),
              QStringLiteral("up,down,left,right,fire"));
     QCOMPARE(s.logged("ERROR"), 0);
+}
+
+// A map entry that is no key code: one log line, and that action is never pressed by a key.
+void TestTwoAxisController::keyMapWithoutKeyCodes() {
+    ItemsTestScene s;
+    QVERIFY(s.load(scene("inputActionsToKeyCode: {'up': 'W', 'left': Qt.Key_Left}")));
+    QCOMPARE(
+        s.logged("WARNING: TwoAxisController: the key of action \"up\" is not a key code (W), no key presses "
+                 "it"),
+        1);
+    QObject* controller = s.find("TwoAxisController");
+    play(s.root(), controller, "+W +Left");
+    QCOMPARE(controller->property("yAxis").toDouble(), 0.0);
+    QCOMPARE(controller->property("xAxis").toDouble(), -1.0);
+    QCOMPARE(evaluate(s.root(), "log.join(' ')").toString(), QStringLiteral("scene:87 pressed:left"));
 }
 
 QTEST_MAIN(TestTwoAxisController)

@@ -38,6 +38,24 @@ ScriptComponent {
             inputActionReleased(actionName)
     }
 
+    property bool __completed: false
+
+    // Every key of the map must be a key code (Qt.Key_...); an action with anything else is never
+    // pressed by a key.
+    function __checkKeyMap() {
+        var map = inputActionsToKeyCode
+        for (var actionName in map) {
+            if (typeof map[actionName] !== "number")
+                console.debug("WARNING: TwoAxisController: the key of action \"" + actionName + "\" is not a key code ("
+                              + map[actionName] + "), no key presses it")
+        }
+    }
+    onInputActionsToKeyCodeChanged: if (__completed) __checkKeyMap()
+    Component.onCompleted: {
+        __completed = true
+        __checkKeyMap()
+    }
+
     function __handleKey(event, pressed) {
         event.accepted = false // a key that no action uses goes on to the other items
         if (event.isAutoRepeat || !enabled)
