@@ -41,6 +41,8 @@ private slots:
     void lowestIsBestReportsAFirstLocalHighscore();
     void anotherUserIdClearsTheCachedState();
     void storedCopiesHoldNoTokens();
+    void webStorageSettlesConflictsByItsStrategy_data();
+    void webStorageSettlesConflictsByItsStrategy();
 
 private:
     // A client in a fresh QML engine, talking to the proxy.
@@ -48,7 +50,9 @@ private:
         std::unique_ptr<QQmlEngine> engine;
         std::unique_ptr<QObject> network;
     };
-    Client makeClient(const QString& extra = QString());
+    // port 0 talks through the proxy, another straight to that port.
+    Client makeClient(const QString& extra = QString(), const QString& device = QStringLiteral("device-a"),
+                      quint16 port = 0);
     QVariant eval(QObject* object, const QString& expression);
     QList<qint64> storedScores(const QString& key);
     int storedCounter(const QString& key);
@@ -57,6 +61,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<GameNetworkService> m_service;
     std::unique_ptr<FaultyProxy> m_proxy;
+    quint16 m_servicePort = 0;
 };
 
 void GameNetworkClientTest::initTestCase() {
@@ -73,9 +78,9 @@ void GameNetworkClientTest::init() {
     m_service->addGame(kGameId, kSecret);
     QString error;
     QVERIFY2(m_service->openStore(m_dir.filePath("service.sqlite"), QString(), &error), qPrintable(error));
-    const quint16 port = m_service->listen(QHostAddress::LocalHost, 0);
-    QVERIFY(port != 0);
-    m_proxy = std::make_unique<FaultyProxy>(port);
+    m_servicePort = m_service->listen(QHostAddress::LocalHost, 0);
+    QVERIFY(m_servicePort != 0);
+    m_proxy = std::make_unique<FaultyProxy>(m_servicePort);
     QVERIFY(m_proxy->listen() != 0);
 }
 
@@ -84,11 +89,14 @@ void GameNetworkClientTest::cleanup() {
     m_service.reset();
 }
 
-GameNetworkClientTest::Client GameNetworkClientTest::makeClient(const QString& extra) {
+GameNetworkClientTest::Client GameNetworkClientTest::makeClient(const QString& extra, const QString& device,
+                                                                quint16 port) {
     Client client;
     client.engine = std::make_unique<QQmlEngine>();
     client.engine->addImportPath(QStringLiteral("qrc:/qml"));
-    client.engine->setOfflineStoragePath(m_dir.filePath("client"));
+    // Each device keeps its own local data.
+    client.engine->setOfflineStoragePath(
+        m_dir.filePath(device == QLatin1String("device-a") ? QStringLiteral("client") : device));
     QQmlComponent component(client.engine.get());
     const QString source =
         QStringLiteral("import QtQuick 2.15\nimport Lumo 1.0\n"
@@ -96,7 +104,7 @@ GameNetworkClientTest::Client GameNetworkClientTest::makeClient(const QString& e
                        "  gameId: %1; secret: \"%2\"; hostingUrl: \"http://127.0.0.1:%3/api/\"\n"
                        "  errorReportingLevel: 0\n"
                        // The device id is the installation's; without a system object the test gives one.
-                       "  user.deviceId: \"device-a\"\n"
+                       "  user.deviceId: \"%5\"\n"
                        "  Component.onCompleted: { api.requestTimeout = 250; api.retryInterval = 40 }\n"
                        "  achievements: [ Achievement { key: \"first\"; target: 1 },\n"
                        "                  Achievement { key: \"many\"; target: 100000 } ]\n"
@@ -104,8 +112,8 @@ GameNetworkClientTest::Client GameNetworkClientTest::makeClient(const QString& e
                        "}\n")
             .arg(kGameId)
             .arg(kSecret)
-            .arg(m_proxy->port())
-            .arg(extra);
+            .arg(port ? port : m_proxy->port())
+            .arg(extra, device);
     component.setData(source.toUtf8(), QUrl(QStringLiteral("file:///gamenetwork-test.qml")));
     client.network.reset(component.create());
     if (!client.network)
@@ -320,6 +328,66 @@ void GameNetworkClientTest::storedCopiesHoldNoTokens() {
     QVERIFY(!queue.contains(QLatin1String("\"token\"")));
     const QString user = storedText(QStringLiteral("userData"));
     QVERIFY2(user.contains(QLatin1String("\"authenticationToken\":\"\"")), qPrintable(user));
+}
+
+void GameNetworkClientTest::webStorageSettlesConflictsByItsStrategy_data() {
+    QTest::addColumn<QString>("strategy");
+    QTest::addColumn<QString>("local");  // JSON of device A's value afterwards
+    QTest::addColumn<QString>("server"); // JSON of the service's value afterwards
+    QTest::newRow("server data merges client data") << "serverDataMergesClientData"
+                                                    << R"({"a":1,"b":2,"shared":"B"})"
+                                                    << R"({"a":1,"b":2,"shared":"B"})";
+    QTest::newRow("client data merges server data") << "clientDataMergesServerData"
+                                                    << R"({"a":1,"b":2,"shared":"A"})"
+                                                    << R"({"a":1,"b":2,"shared":"A"})";
+    QTest::newRow("server data overwrites client data") << "serverDataOverwritesClientData"
+                                                        << R"({"b":2,"shared":"B"})"
+                                                        << R"({"b":2,"shared":"B"})";
+    QTest::newRow("client data overwrites server data") << "clientDataOverwritesServerData"
+                                                        << R"({"a":1,"shared":"A"})"
+                                                        << R"({"a":1,"shared":"A"})";
+    QTest::newRow("the game resolves") << "userResolve"
+                                       << R"({"chosen":true})"
+                                       << R"({"chosen":true})";
+}
+
+void GameNetworkClientTest::webStorageSettlesConflictsByItsStrategy() {
+    QFETCH(QString, strategy);
+    QFETCH(QString, local);
+    QFETCH(QString, server);
+    const QString store =
+        QStringLiteral("id: root\n  property alias web: web\n"
+                       "  WebStorage { id: web; gameNetworkItem: root; perUserStore: false; "
+                       "databaseName: \"shared\"; dataConflictStrategy: \"%1\" }")
+            .arg(strategy);
+    // Device A writes while offline; device B writes the same key later, online.
+    m_proxy->setDown(true);
+    Client a = makeClient(store, QStringLiteral("device-a"));
+    QVERIFY(a.network);
+    QVERIFY(eval(a.network.get(), "web.setValue('profile', {a: 1, shared: 'A'})").toBool());
+    QTest::qWait(20);
+    Client b = makeClient(store, QStringLiteral("device-b"), m_servicePort);
+    QTRY_VERIFY_WITH_TIMEOUT(eval(b.network.get(), "authenticated").toBool(), 10000);
+    QTest::qWait(20);
+    eval(b.network.get(), "web.setValue('profile', {b: 2, shared: 'B'})");
+    QTRY_COMPARE_WITH_TIMEOUT(eval(b.network.get(), "web.pendingWrites()").toInt(), 0, 10000);
+
+    // A comes online: its older write meets B's.
+    QSignalSpy conflicts(a.network->property("web").value<QObject*>(),
+                         SIGNAL(writeConflict(QString, QVariant, QVariant, QVariant, QString)));
+    m_proxy->setDown(false);
+    QTRY_VERIFY_WITH_TIMEOUT(conflicts.count() == 1, 10000);
+    if (strategy == QLatin1String("userResolve"))
+        QVERIFY(eval(a.network.get(), "web.resolveConflict('profile', {chosen: true})").toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(eval(a.network.get(), "web.pendingWrites()").toInt(), 0, 10000);
+    QCOMPARE(QJsonDocument::fromJson(
+                 eval(a.network.get(), "JSON.stringify(web.getValue('profile'))").toString().toUtf8()),
+             QJsonDocument::fromJson(local.toUtf8()));
+    QSqlQuery query(m_service->store().database());
+    QVERIFY(query.exec(QStringLiteral("SELECT value FROM key_values WHERE key = 'shared_profile'")) &&
+            query.next());
+    QCOMPARE(QJsonDocument::fromJson(query.value(0).toString().toUtf8()),
+             QJsonDocument::fromJson(server.toUtf8()));
 }
 
 QTEST_MAIN(GameNetworkClientTest)

@@ -833,7 +833,8 @@ GameNetworkStore::Result GameNetworkStore::setData(int gameId, const QJsonObject
         return Result::success(QJsonObject{{"key", key},
                                            {"conflict", true},
                                            {"value", query.value(0).toString()},
-                                           {"updated_at", double(query.value(1).toLongLong())}});
+                                           {"updated_at", double(query.value(1).toLongLong())},
+                                           {"client_updated_at", double(query.value(2).toLongLong())}});
     run(query,
         "INSERT INTO key_values (game_id, user_id, key, value, updated_at, client_updated_at) VALUES (?, ?, "
         "?, ?, ?, ?) "
