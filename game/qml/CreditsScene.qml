@@ -29,10 +29,18 @@ SceneBase {
 
         Item {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: engineBlock.width
-            height: engineBlock.height
+            width: engineBlock.width + 24
+            height: engineBlock.height + 16
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: "#2b160a"
+                opacity: 0.65
+            }
 
             Column {
+                anchors.centerIn: parent
                 id: engineBlock
                 spacing: 6
 

@@ -113,6 +113,11 @@ GameWindow {
         console.debug("FeatherFall: best score " + maximumHighscore)
     }
 
+    on__ScaleImageSuffixListChanged: {
+        if (__scaleImageSuffixList && __scaleImageSuffixList.length > 0)
+            console.debug("FeatherFall: pictures " + __scaleImageSuffixList[0] + " at scale " + xScaleForActiveScene.toFixed(3))
+    }
+
     Component.onCompleted: {
         var stored = settings.getValue("maximumHighscore")
         if (stored)

@@ -38,6 +38,9 @@ SceneBase {
     Level {
         id: level
         onGameLost: {
+            // Between games the chicken keeps falling; only a running game can be lost.
+            if (window.state !== "game")
+                return
             level.stopGame()
             window.lastScore = player.totalScore
             player.deaths += 1

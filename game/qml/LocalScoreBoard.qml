@@ -16,7 +16,7 @@ Item {
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 10
-        spacing: 10
+        spacing: 6
 
         MenuText {
             text: qsTr("Highscores")
@@ -30,49 +30,12 @@ Item {
             font.pixelSize: 12
             color: "#fff3c4"
         }
-        Item { width: 1; height: 10 }
+        Item { width: 1; height: 4 }
 
-        Repeater {
-            model: window.achievementDefinitions
-            delegate: Item {
-                width: 280
-                height: 56
-                readonly property bool reached: window.unlockedAchievements.indexOf(modelData.key) >= 0
-
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 6
-                    color: "#2b160a"
-                    opacity: 0.6
-                }
-                Image {
-                    x: 6
-                    y: 4
-                    width: 48
-                    height: 48
-                    source: modelData.iconSource
-                    opacity: parent.reached ? 1 : 0.35
-                }
-                Text {
-                    x: 62
-                    y: 8
-                    text: modelData.name
-                    color: parent.reached ? "#f1ed00" : "#c9b48a"
-                    font.family: fontHUD.name
-                    font.pixelSize: 16
-                }
-                Text {
-                    x: 62
-                    y: 30
-                    width: 212
-                    text: parent.reached ? modelData.descriptionAfterUnlocking : modelData.description
-                    color: "#fff3c4"
-                    font.family: fontHUD.name
-                    font.pixelSize: 11
-                    elide: Text.ElideRight
-                }
-            }
-        }
+        AchievementRow { definition: window.achievementDefinitions[0] }
+        AchievementRow { definition: window.achievementDefinitions[1] }
+        AchievementRow { definition: window.achievementDefinitions[2] }
+        AchievementRow { definition: window.achievementDefinitions[3] }
     }
 
     MenuButton {

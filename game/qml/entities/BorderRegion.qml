@@ -24,7 +24,7 @@ EntityBase {
             if (!entity)
                 return
             if (entity.entityType === "player") {
-                console.debug("FeatherFall: the chicken touched the " + region.variationType + " at y " + entity.y + ", region at " + region.y + " size " + region.width + "x" + region.height + " level y " + level.y)
+                console.debug("FeatherFall: the chicken touched the " + region.variationType)
                 region.playerCollision()
             } else if (region.variationType === "topRegion" && entity.entityId !== "playerInitialBlock") {
                 entity.removeEntity()

@@ -27,6 +27,7 @@ EntityBase {
     property bool __isLookingRight: true
 
     state: blockCollisions === 0 ? "fly" : (twoAxisController.xAxis !== 0 ? "moveLeftRight" : "")
+    onStateChanged: console.debug("FeatherFall: the chicken is " + (state === "" ? "standing" : state === "fly" ? "flying" : "walking"))
 
     MultiResolutionImage {
         id: standingImage

@@ -1,0 +1,366 @@
+// End-to-end: FeatherFall played through the launcher, headless, by a scripted player with a fixed
+// frame step and a fixed random seed. Screens are checked by their pixels and by the game's own log of
+// its state (screens, scores, grains, deaths, best score, achievements, the chicken's pose).
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Window pixels of the 640 x 960 window: the scene (320 x 480) is drawn at twice its size.
+//
+// The seed-13 game: the chicken steps left off the first roost onto a pair of roosts and picks up both
+// grains there, drops left onto a lower roost, walks right to its grain and rides that roost into the
+// top region (lost at the top: 10 points of distance and 3 grains = 910). The second game starts with
+// the chicken in the air, and holding Left walks it off the screen's left side (lost at the bottom:
+// 0). The third game is left with the back key; then the credits and the leaderboard are visited.
+const char* const kPlaythrough = R"(# main menu, then the first game
+60 key-down Return
+61 key-up Return
+100 key-down Left
+118 key-up Left
+200 key-down Right
+212 key-up Right
+300 key-down Left
+330 key-up Left
+400 key-down Right
+420 key-up Right
+# lost at the top near frame 770; back to the menu and the second game
+840 key-down Return
+841 key-up Return
+900 key-down Return
+901 key-up Return
+960 key-down Left
+1060 key-up Left
+# lost at the bottom; Continue on the game-over screen
+1150 click 320 840
+# a third game, left with the back key
+1210 key-down Return
+1211 key-up Return
+1240 key-down Backspace
+1241 key-up Backspace
+# the credits, and back
+1300 click 320 620
+1360 key-down Backspace
+1361 key-up Backspace
+# the leaderboard, and back
+1420 click 320 497
+1480 key-down Backspace
+1481 key-up Backspace
+)";
+const int kPlaythroughFrames = 1540;
+const int kSeed = 13;
+
+// A folder that plays the real game: links to every file of game/qml, and a configuration that is the
+// game's own with log output on (stage "test") and the given random seed.
+class GameFolder {
+public:
+    explicit GameFolder(int seed) {
+        const QDir source(QStringLiteral(FEATHERFALL_QML_DIR));
+        for (const QString& name : source.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (name != QLatin1String("config.json"))
+                QFile::link(source.filePath(name), m_dir.filePath(name));
+        }
+        QFile original(source.filePath(QStringLiteral("config.json")));
+        original.open(QIODevice::ReadOnly);
+        QJsonObject config = QJsonDocument::fromJson(original.readAll()).object();
+        config.insert(QStringLiteral("stage"), QStringLiteral("test"));
+        config.insert(QStringLiteral("randomSeed"), seed);
+        QFile written(m_dir.filePath(QStringLiteral("config.json")));
+        written.open(QIODevice::WriteOnly);
+        written.write(QJsonDocument(config).toJson());
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+    QStringList game; // the game's own log lines, "FeatherFall: " removed
+    QImage frame;     // the window after the last frame
+};
+
+// Plays `frames` frames of the scripted input in a home of its own (or the given one, to keep stored
+// data between runs).
+Run play(const GameFolder& game, const QString& home, const QString& script, int frames,
+         const QStringList& extra = QStringList()) {
+    const QString input = game.path(QStringLiteral("input.txt"));
+    QFile file(input);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(script.toUtf8());
+    file.close();
+    const QString screenshot = game.path(QStringLiteral("frame.png"));
+    QFile::remove(screenshot);
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments{
+        "run",  "--headless", "--renderer", "cocos", "--frames",     QString::number(frames),
+        "--dt", "0.0166667",  "--input",    input,   "--screenshot", screenshot};
+    arguments << extra << game.path(QStringLiteral("FeatherFallMain.qml"));
+    process.start(QStringLiteral(LUMO_EXECUTABLE), arguments);
+    Run run;
+    if (!process.waitForFinished(180000)) {
+        process.kill();
+        run.output = QStringLiteral("timed out");
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.output = QString::fromUtf8(process.readAll());
+    static const QRegularExpression line(QStringLiteral("FeatherFall: (.*)$"));
+    for (const QString& text : run.output.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (m.hasMatch())
+            run.game << m.captured(1);
+    }
+    run.frame = QImage(screenshot);
+    return run;
+}
+
+QStringList linesStartingWith(const QStringList& lines, const QString& prefix) {
+    QStringList result;
+    for (const QString& l : lines) {
+        if (l.startsWith(prefix))
+            result << l;
+    }
+    return result;
+}
+
+// Number of pixels in the rectangle whose colour is within tolerance of the given one.
+int countPixels(const QImage& image, const QRect& area, QColor colour, int tolerance) {
+    int n = 0;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        for (int x = clipped.left(); x <= clipped.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) <= tolerance && qAbs(c.green() - colour.green()) <= tolerance &&
+                qAbs(c.blue() - colour.blue()) <= tolerance)
+                ++n;
+        }
+    }
+    return n;
+}
+
+const QColor kMenuYellow(0xf1, 0xed, 0x00);
+const QColor kButtonFace(0x47, 0x26, 0x0f);
+const QColor kRoost(0xd9, 0x9a, 0x4e);
+const QColor kChicken(0xff, 0xfd, 0xf6);
+const QColor kHighscoreBanner(0xf6, 0xe7, 0xb8);
+const QColor kEngineBlue(0x2d, 0x6c, 0xdf);
+const QColor kAchievementName(0xc9, 0xb4, 0x8a); // names of achievements not reached
+
+} // namespace
+
+class TestFeatherFall : public QObject {
+    Q_OBJECT
+private slots:
+    void playthroughFromMenuToGameOverAndBack();
+    void screensLookRight_data();
+    void screensLookRight();
+    void sameScriptAndSeedGiveTheSameGame();
+    void bestScoreSurvivesARestart();
+    void tenthLostGameUnlocksEmptyHenhouse();
+    void everyWindowSizeShowsTheRightPictures_data();
+    void everyWindowSizeShowsTheRightPictures();
+};
+
+void TestFeatherFall::playthroughFromMenuToGameOverAndBack() {
+    GameFolder game(kSeed);
+    QTemporaryDir home;
+    const Run run = play(game, home.path(), QLatin1String(kPlaythrough), kPlaythroughFrames);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+
+    QCOMPARE(linesStartingWith(run.game, QStringLiteral("screen ")),
+             QStringList({"screen main", "screen game", "screen gameOver", "screen main", "screen game",
+                          "screen gameOver", "screen main", "screen game", "screen main", "screen credits",
+                          "screen main", "screen gameNetwork", "screen main"}));
+    QCOMPARE(
+        linesStartingWith(run.game, QStringLiteral("game over")),
+        QStringList({"game over, score 910, grains 3, deaths 1", "game over, score 0, grains 0, deaths 2"}));
+    QCOMPARE(linesStartingWith(run.game, QStringLiteral("the chicken touched")),
+             QStringList({"the chicken touched the topRegion", "the chicken touched the bottomRegion"}));
+    // Nothing stored at the start; the first game's 910 becomes the best score, the second's 0 not.
+    QCOMPARE(linesStartingWith(run.game, QStringLiteral("best score")), QStringList({"best score 910"}));
+    QVERIFY(linesStartingWith(run.game, QStringLiteral("achievement")).isEmpty());
+
+    // Leaving a game reports it; the one left with the back key carries the previous game's score.
+    const QStringList finished = run.output.split(QLatin1Char('\n')).filter(QStringLiteral("Game.Finished"));
+    QCOMPARE(finished.size(), 3);
+    QVERIFY2(
+        finished[0].contains(QLatin1String("{\"score\":910,\"collectedCorns\":3,\"scoreForCorns\":900}")),
+        qPrintable(finished[0]));
+    QVERIFY2(finished[2].contains(QLatin1String("{\"score\":0,\"collectedCorns\":0,")),
+             qPrintable(finished[2]));
+
+    // The first game was lost riding a roost that the end of the game pooled: the chicken must not be
+    // left standing, so the second game starts with it falling, drawn falling.
+    const int secondStart =
+        run.game.indexOf(QStringLiteral("game started"), run.game.indexOf("screen gameOver"));
+    QVERIFY(secondStart > 0);
+    const QStringList beforeSecondGame =
+        linesStartingWith(run.game.mid(0, secondStart), QStringLiteral("the chicken is"));
+    QCOMPARE(beforeSecondGame.last(), QStringLiteral("the chicken is flying"));
+}
+
+void TestFeatherFall::screensLookRight_data() {
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("tolerance");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    const int any = 1 << 30;
+    QTest::newRow("main menu: title") << 50 << QRect(0, 0, 640, 130) << kMenuYellow << 40 << 800 << any;
+    QTest::newRow("main menu: Play button")
+        << 50 << QRect(170, 230, 300, 100) << kButtonFace << 25 << 8000 << any;
+    QTest::newRow("playing: roosts") << 330 << QRect(0, 0, 640, 960) << kRoost << 30 << 500 << any;
+    QTest::newRow("playing: the chicken") << 330 << QRect(0, 80, 640, 880) << kChicken << 10 << 100 << any;
+    QTest::newRow("game over: title") << 830 << QRect(0, 60, 640, 120) << kMenuYellow << 40 << 500 << any;
+    QTest::newRow("game over: new best score")
+        << 830 << QRect(0, 600, 640, 140) << kHighscoreBanner << 12 << 300 << any;
+    QTest::newRow("game over: no new best score")
+        << 1140 << QRect(0, 600, 640, 140) << kHighscoreBanner << 12 << 0 << 0;
+    QTest::newRow("credits: engine logo")
+        << 1350 << QRect(0, 400, 640, 400) << kEngineBlue << 40 << 200 << any;
+    QTest::newRow("leaderboard: achievements")
+        << 1470 << QRect(0, 250, 640, 500) << kAchievementName << 12 << 1000 << any;
+}
+
+void TestFeatherFall::screensLookRight() {
+    QFETCH(int, frames);
+    QFETCH(QRect, area);
+    QFETCH(QColor, colour);
+    QFETCH(int, tolerance);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    GameFolder game(kSeed);
+    QTemporaryDir home;
+    const Run run = play(game, home.path(), QLatin1String(kPlaythrough), frames);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QCOMPARE(run.frame.size(), QSize(640, 960));
+    const int n = countPixels(run.frame, area, colour, tolerance);
+    QVERIFY2(n >= minimum && n <= maximum, qPrintable(QStringLiteral("%1 pixels").arg(n)));
+}
+
+void TestFeatherFall::sameScriptAndSeedGiveTheSameGame() {
+    GameFolder game(kSeed);
+    QTemporaryDir homeA, homeB;
+    const Run a = play(game, homeA.path(), QLatin1String(kPlaythrough), 830);
+    const Run b = play(game, homeB.path(), QLatin1String(kPlaythrough), 830);
+    QVERIFY2(a.exitCode == 0 && b.exitCode == 0, qPrintable(a.output + b.output));
+    QCOMPARE(linesStartingWith(a.game, QStringLiteral("game over")),
+             QStringList({"game over, score 910, grains 3, deaths 1"}));
+    QCOMPARE(b.game, a.game);
+    QVERIFY(!a.frame.isNull());
+    QVERIFY(a.frame == b.frame);
+
+    // The seed is what fixes the level: another one builds other rows.
+    GameFolder other(kSeed + 1);
+    QTemporaryDir homeC;
+    const Run c = play(other, homeC.path(), QLatin1String(kPlaythrough), 100);
+    const Run d = play(game, homeC.path(), QLatin1String(kPlaythrough), 100);
+    QVERIFY(!c.frame.isNull() && !d.frame.isNull());
+    QVERIFY(c.frame != d.frame);
+}
+
+void TestFeatherFall::bestScoreSurvivesARestart() {
+    GameFolder game(kSeed);
+    QTemporaryDir home;
+    const Run first = play(game, home.path(), QLatin1String(kPlaythrough), 830);
+    QVERIFY2(first.game.contains(QStringLiteral("best score 910")), qPrintable(first.output));
+    const Run second = play(game, home.path(), QString(), 30);
+    QVERIFY2(second.exitCode == 0, qPrintable(second.output));
+    QCOMPARE(linesStartingWith(second.game, QStringLiteral("best score")), QStringList({"best score 910"}));
+}
+
+void TestFeatherFall::tenthLostGameUnlocksEmptyHenhouse() {
+    // Ten games in a row: start, hold Left until the chicken has walked off the screen's left side and
+    // fallen out at the bottom, back to the menu.
+    QString script;
+    for (int i = 0; i < 10; ++i) {
+        const int start = 40 + i * 260;
+        script += QStringLiteral("%1 key-down Return\n%2 key-up Return\n%3 key-down Left\n%4 key-up Left\n"
+                                 "%5 key-down Return\n%6 key-up Return\n")
+                      .arg(start)
+                      .arg(start + 1)
+                      .arg(start + 30)
+                      .arg(start + 190)
+                      .arg(start + 230)
+                      .arg(start + 231);
+    }
+    GameFolder game(kSeed);
+    QTemporaryDir home;
+    const Run run = play(game, home.path(), script, 40 + 10 * 260);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    const QStringList overs = linesStartingWith(run.game, QStringLiteral("game over"));
+    QCOMPARE(overs.size(), 10);
+    QVERIFY2(overs.last().endsWith(QLatin1String("deaths 10")), qPrintable(overs.last()));
+    QCOMPARE(linesStartingWith(run.game, QStringLiteral("achievement")),
+             QStringList({"achievement chickendead1 reached"}));
+    // Reached with the tenth loss, not before.
+    QVERIFY(run.game.indexOf(QStringLiteral("achievement chickendead1 reached")) >
+            run.game.lastIndexOf(overs.last()));
+}
+
+void TestFeatherFall::everyWindowSizeShowsTheRightPictures_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("320x480") << QSize(320, 480) << "1.000"
+                             << "-sd";
+    QTest::newRow("640x960") << QSize(640, 960) << "2.000"
+                             << "-hd";
+    QTest::newRow("768x1024") << QSize(768, 1024) << "2.133"
+                              << "-hd";
+    QTest::newRow("1280x1920") << QSize(1280, 1920) << "4.000"
+                               << "-hd2";
+}
+
+void TestFeatherFall::everyWindowSizeShowsTheRightPictures() {
+    QFETCH(QSize, size);
+    QFETCH(QString, scale);
+    QFETCH(QString, suffix);
+    GameFolder game(kSeed);
+    QTemporaryDir home;
+    const QString sizeText = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    const Run run = play(game, home.path(), QString(), 40, {"--size", sizeText});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    const QStringList pictures = linesStartingWith(run.game, QStringLiteral("pictures "));
+    QVERIFY2(!pictures.isEmpty(), qPrintable(run.output));
+    QCOMPARE(pictures.last(), QStringLiteral("pictures %1 at scale %2").arg(suffix, scale));
+
+    QCOMPARE(run.frame.size(), size);
+    // Letterboxed: the scene is scaled by the smaller factor and centred; the menu picture also fills
+    // the bars, so no corner of the window is left black.
+    const double s = qMin(size.width() / 320.0, size.height() / 480.0);
+    const QPointF origin((size.width() - 320 * s) / 2, (size.height() - 480 * s) / 2);
+    const QRect playButton = QRectF(origin + QPointF(100 * s, 125 * s), QSizeF(120 * s, 30 * s)).toRect();
+    const int face = countPixels(run.frame, playButton, kButtonFace, 25);
+    QVERIFY2(face > playButton.width() * playButton.height() / 3, qPrintable(QString::number(face)));
+    for (const QPoint corner : {QPoint(1, 1), QPoint(size.width() - 2, 1), QPoint(1, size.height() - 2),
+                                QPoint(size.width() - 2, size.height() - 2)}) {
+        const QColor c = run.frame.pixelColor(corner);
+        QVERIFY2(
+            c.red() + c.green() + c.blue() > 60,
+            qPrintable(QStringLiteral("corner %1,%2 is %3").arg(corner.x()).arg(corner.y()).arg(c.name())));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFeatherFall)
+#include "tst_featherfall.moc"
