@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Lumo 1.0
 
 // The leaderboard screen without a game network: this device's best score and which of the four
 // achievements were reached since the program started.

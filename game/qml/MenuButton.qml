@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Lumo 1.0
 
 // A wooden menu button, 170 x 60 unless sized otherwise, centred in its parent, with a centred label.
 MultiResolutionImage {

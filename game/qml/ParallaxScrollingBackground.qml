@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Lumo 1.0
 
 // Stand-in, until the engine offers ParallaxScrollingBackground: copies of one picture laid edge to
 // edge along the y axis, moved at movementVelocity.y, each copy jumping to the far end of the row

@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import Lumo 1.0
 import Box2D 1.0
-import ".."
 
 // A grain of corn: the chicken picks it up by touching it. A sensor, pooled when picked up or when it
 // scrolls out at the top.

@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import Lumo 1.0
 import Box2D 1.0
-import ".."
 
 // A window of the henhouse: decoration on the wall. Its sensor box keeps roosts and other windows out
 // of its cells when rows are made.

@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import Lumo 1.0
 import Box2D 1.0
-import ".."
 
 // The chicken: falls under the world's gravity, is pushed left and right by its controller, stands on
 // roosts, picks up grains and keeps the game's score.

@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import Lumo 1.0
 import Box2D 1.0
-import ".."
 
 // A roost: the wooden perch the chicken lands on. Solid, pooled when it scrolls out at the top.
 EntityBase {
