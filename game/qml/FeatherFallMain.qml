@@ -22,26 +22,6 @@ GameWindow {
     property int lastScore: 0
     // The screen before the current one, for the analytics.
     property string lastActiveState: ""
-    // The game network client, or null where this engine has none.
-    readonly property var gameNetwork: gameNetworkLoader.status === Loader.Ready ? gameNetworkLoader.item : null
-    // The four achievements: key, name, icon, target, points and the two descriptions.
-    readonly property var achievementDefinitions: [
-        { "key": "grains10", "name": "Hobby Collector", "iconSource": "img/achievement_10grains.png", "target": 10,
-          "points": 10, "description": "Collect at least 10 grains in one game",
-          "descriptionAfterUnlocking": "Collected at least 10 grains in one game" },
-        { "key": "grains25", "name": "Passionate Collector", "iconSource": "img/achievement_25grains.png", "target": 25,
-          "points": 25, "description": "Collect at least 25 grains in one game",
-          "descriptionAfterUnlocking": "Collected at least 25 grains in one game" },
-        { "key": "grains50", "name": "Obsessed Collector", "iconSource": "img/achievement_50grains.png", "target": 50,
-          "points": 50, "description": "Collect at least 50 grains in one game",
-          "descriptionAfterUnlocking": "Collected at least 50 grains in one game" },
-        { "key": "chickendead1", "name": "Empty Henhouse", "iconSource": "img/achievement_chickendead.png", "target": 10,
-          "points": 15, "description": "The chicken dies 10 times in a row",
-          "descriptionAfterUnlocking": "The chicken died 10 times in a row" }
-    ]
-    // Keys of the achievements unlocked since the program started (what this run reported).
-    property var unlockedAchievements: []
-
     state: "main"
 
     function sceneForState(name) {
@@ -68,15 +48,7 @@ GameWindow {
 
     function unlockAchievement(key) {
         console.debug("FeatherFall: achievement " + key + " reached")
-        if (unlockedAchievements.indexOf(key) < 0)
-            unlockedAchievements = unlockedAchievements.concat([key])
-        if (gameNetwork)
-            gameNetwork.unlockAchievement(key, true)
-    }
-
-    function reportScore(score) {
-        if (gameNetwork)
-            gameNetwork.reportScore(score)
+        gameNetwork.unlockAchievement(key, true)
     }
 
     function showMessage(title, text) {
@@ -108,7 +80,7 @@ GameWindow {
         var stored = settings.getValue("maximumHighscore")
         if (!stored || maximumHighscore >= stored) {
             settings.setValue("maximumHighscore", maximumHighscore)
-            reportScore(maximumHighscore)
+            gameNetwork.reportScore(maximumHighscore)
         }
         console.debug("FeatherFall: best score " + maximumHighscore)
     }
@@ -164,27 +136,62 @@ GameWindow {
         applicationKey: String(system.getConfigValue("flurryApplicationKey") || "")
     }
 
-    // The game network client comes from the engine's library; an engine without one leaves the game
-    // playable offline (one log line, no reports).
-    Loader {
-        id: gameNetworkLoader
-        source: "GameNetworkClient.qml"
-        onStatusChanged: {
-            if (status === Loader.Error)
-                console.debug("WARNING: FeatherFall: no game network client in this engine, scores and achievements stay on this device")
-        }
+    LumoGameNetwork {
+        id: gameNetwork
+        // The game's number, secret and service address come from the "gameNetwork" entry of the
+        // game's configuration.
+        gameNetworkView: lumoGameNetworkScene.gameNetworkView
+        facebookItem: facebook
+        gameCenterItem: gameCenter
+
+        achievements: [
+            Achievement {
+                key: "grains10"
+                name: "Hobby Collector"
+                iconSource: Qt.resolvedUrl("img/achievement_10grains.png")
+                target: 10
+                points: 10
+                description: "Collect at least 10 grains in one game"
+                descriptionAfterUnlocking: "Collected at least 10 grains in one game"
+            },
+            Achievement {
+                key: "grains25"
+                name: "Passionate Collector"
+                iconSource: Qt.resolvedUrl("img/achievement_25grains.png")
+                target: 25
+                points: 25
+                description: "Collect at least 25 grains in one game"
+                descriptionAfterUnlocking: "Collected at least 25 grains in one game"
+            },
+            Achievement {
+                key: "grains50"
+                name: "Obsessed Collector"
+                iconSource: Qt.resolvedUrl("img/achievement_50grains.png")
+                target: 50
+                points: 50
+                description: "Collect at least 50 grains in one game"
+                descriptionAfterUnlocking: "Collected at least 50 grains in one game"
+            },
+            Achievement {
+                key: "chickendead1"
+                name: "Empty Henhouse"
+                iconSource: Qt.resolvedUrl("img/achievement_chickendead.png")
+                target: 10
+                points: 15
+                description: "The chicken dies 10 times in a row"
+                descriptionAfterUnlocking: "The chicken died 10 times in a row"
+            }
+        ]
     }
 
     Connections {
-        target: window.gameNetwork
-        ignoreUnknownSignals: true
+        target: gameNetwork
         function onUserScoresInitiallySyncedChanged() {
-            var network = window.gameNetwork
-            if (!network.userScoresInitiallySynced)
+            if (!gameNetwork.userScoresInitiallySynced)
                 return
-            var serverScore = network.userHighscoreForCurrentActiveLeaderboard
+            var serverScore = gameNetwork.userHighscoreForCurrentActiveLeaderboard
             if (window.maximumHighscore > 0 && window.maximumHighscore > serverScore)
-                network.reportScore(window.maximumHighscore)
+                gameNetwork.reportScore(window.maximumHighscore)
             else if (serverScore > window.maximumHighscore)
                 window.maximumHighscore = serverScore
         }

@@ -48,8 +48,7 @@ SceneBase {
             height: 60 * 0.8
             onClicked: {
                 window.state = "gameNetwork"
-                if (window.gameNetwork)
-                    window.gameNetwork.showLeaderboard()
+                gameNetwork.showLeaderboard()
             }
         }
         MenuButton {

@@ -60,7 +60,8 @@ const int kPlaythroughFrames = 1540;
 const int kSeed = 13;
 
 // A folder that plays the real game: links to every file of game/qml, and a configuration that is the
-// game's own with log output on (stage "test") and the given random seed.
+// game's own with log output on (stage "test"), the given random seed and a game-network address on
+// this machine where nothing listens.
 class GameFolder {
 public:
     explicit GameFolder(int seed) {
@@ -74,6 +75,9 @@ public:
         QJsonObject config = QJsonDocument::fromJson(original.readAll()).object();
         config.insert(QStringLiteral("stage"), QStringLiteral("test"));
         config.insert(QStringLiteral("randomSeed"), seed);
+        QJsonObject network = config.value(QStringLiteral("gameNetwork")).toObject();
+        network.insert(QStringLiteral("hostingUrl"), QStringLiteral("http://127.0.0.1:9/api/"));
+        config.insert(QStringLiteral("gameNetwork"), network);
         QFile written(m_dir.filePath(QStringLiteral("config.json")));
         written.open(QIODevice::WriteOnly);
         written.write(QJsonDocument(config).toJson());
@@ -163,7 +167,7 @@ const QColor kRoost(0xd9, 0x9a, 0x4e);
 const QColor kChicken(0xff, 0xfd, 0xf6);
 const QColor kHighscoreBanner(0xf6, 0xe7, 0xb8);
 const QColor kEngineBlue(0x2d, 0x6c, 0xdf);
-const QColor kAchievementName(0xc9, 0xb4, 0x8a); // names of achievements not reached
+const QColor kNetworkTab(0xf0, 0xa8, 0x30); // the chosen tab of the game network's view
 
 } // namespace
 
@@ -238,8 +242,8 @@ void TestFeatherFall::screensLookRight_data() {
         << 1140 << QRect(0, 600, 640, 140) << kHighscoreBanner << 12 << 0 << 0;
     QTest::newRow("credits: engine logo")
         << 1350 << QRect(0, 400, 640, 400) << kEngineBlue << 40 << 200 << any;
-    QTest::newRow("leaderboard: achievements")
-        << 1470 << QRect(0, 250, 640, 500) << kAchievementName << 12 << 1000 << any;
+    QTest::newRow("leaderboard: the game network's view")
+        << 1470 << QRect(0, 0, 640, 100) << kNetworkTab << 12 << 2000 << any;
 }
 
 void TestFeatherFall::screensLookRight() {
