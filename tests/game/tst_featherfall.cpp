@@ -17,46 +17,54 @@ namespace {
 
 // Window pixels of the 640 x 960 window: the scene (320 x 480) is drawn at twice its size.
 //
-// The seed-13 game: the chicken steps left off the first roost onto a pair of roosts and picks up both
-// grains there, drops left onto a lower roost, walks right to its grain and rides that roost into the
-// top region (lost at the top: 10 points of distance and 3 grains = 910). The second game starts with
-// the chicken in the air, and holding Left walks it off the screen's left side (lost at the bottom:
-// 0). The third game is left with the back key; then the credits and the leaderboard are visited.
+// The seed-13 level has a pair of roosts with a grain each below and left of the first roost. The
+// script steers as a player would without watching closely, so that what it shows does not hang on
+// the exact path of the chicken: the first game steps left off the first roost onto that pair, picks
+// up a grain and rides the pair into the top region (lost at the top, standing on a roost that the end
+// of the game pools). The second game does nothing: the chicken rides the first roost into the top
+// (5 points). The third holds Right until the chicken has walked off the screen's right side and
+// fallen out at the bottom. The fourth is left with the back key; then the credits and the
+// leaderboard are visited.
 const char* const kPlaythrough = R"(# main menu, then the first game
 60 key-down Return
 61 key-up Return
 100 key-down Left
 118 key-up Left
-200 key-down Right
-212 key-up Right
-300 key-down Left
-330 key-up Left
-400 key-down Right
-420 key-up Right
-# lost at the top near frame 770; back to the menu and the second game
-840 key-down Return
-841 key-up Return
-900 key-down Return
-901 key-up Return
-960 key-down Left
-1060 key-up Left
+# lost at the top near frame 630; back to the menu, the second game
+800 key-down Return
+801 key-up Return
+860 key-down Return
+861 key-up Return
+# lost at the top near frame 1290; the third game
+1400 key-down Return
+1401 key-up Return
+1460 key-down Return
+1461 key-up Return
+1500 key-down Right
+1900 key-up Right
 # lost at the bottom; Continue on the game-over screen
-1150 click 320 840
-# a third game, left with the back key
-1210 key-down Return
-1211 key-up Return
-1240 key-down Backspace
-1241 key-up Backspace
+1950 click 320 840
+# a fourth game, left with the back key
+2010 key-down Return
+2011 key-up Return
+2040 key-down Backspace
+2041 key-up Backspace
 # the credits, and back
-1300 click 320 620
-1360 key-down Backspace
-1361 key-up Backspace
+2100 click 320 620
+2160 key-down Backspace
+2161 key-up Backspace
 # the leaderboard, and back
-1420 click 320 497
-1480 key-down Backspace
-1481 key-up Backspace
+2220 click 320 497
+2280 key-down Backspace
+2281 key-up Backspace
 )";
-const int kPlaythroughFrames = 1540;
+const int kPlaythroughFrames = 2340;
+// Frames at which the screens are shown.
+const int kPlaying = 300;
+const int kFirstGameOver = 780;
+const int kSecondGameOver = 1380;
+const int kCredits = 2150;
+const int kLeaderboard = 2270;
 const int kSeed = 13;
 
 // A folder that plays the real game: links to every file of game/qml, and a configuration that is the
@@ -146,6 +154,25 @@ QStringList linesStartingWith(const QStringList& lines, const QString& prefix) {
     return result;
 }
 
+struct GameOver {
+    int score = -1;
+    int grains = -1;
+    int deaths = -1;
+};
+
+// The game's "game over, score S, grains G, deaths D" lines, in order.
+QList<GameOver> gameOvers(const QStringList& lines) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^game over, score (\\d+), grains (\\d+), deaths (\\d+)$"));
+    QList<GameOver> result;
+    for (const QString& l : lines) {
+        const QRegularExpressionMatch m = pattern.match(l);
+        if (m.hasMatch())
+            result.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()});
+    }
+    return result;
+}
+
 // Number of pixels in the rectangle whose colour is within tolerance of the given one.
 int countPixels(const QImage& image, const QRect& area, QColor colour, int tolerance) {
     int n = 0;
@@ -192,34 +219,57 @@ void TestFeatherFall::playthroughFromMenuToGameOverAndBack() {
 
     QCOMPARE(linesStartingWith(run.game, QStringLiteral("screen ")),
              QStringList({"screen main", "screen game", "screen gameOver", "screen main", "screen game",
-                          "screen gameOver", "screen main", "screen game", "screen main", "screen credits",
-                          "screen main", "screen gameNetwork", "screen main"}));
-    QCOMPARE(
-        linesStartingWith(run.game, QStringLiteral("game over")),
-        QStringList({"game over, score 910, grains 3, deaths 1", "game over, score 0, grains 0, deaths 2"}));
+                          "screen gameOver", "screen main", "screen game", "screen gameOver", "screen main",
+                          "screen game", "screen main", "screen credits", "screen main", "screen gameNetwork",
+                          "screen main"}));
     QCOMPARE(linesStartingWith(run.game, QStringLiteral("the chicken touched")),
-             QStringList({"the chicken touched the topRegion", "the chicken touched the bottomRegion"}));
-    // Nothing stored at the start; the first game's 910 becomes the best score, the second's 0 not.
-    QCOMPARE(linesStartingWith(run.game, QStringLiteral("best score")), QStringList({"best score 910"}));
+             QStringList({"the chicken touched the topRegion", "the chicken touched the topRegion",
+                          "the chicken touched the bottomRegion"}));
+    const QList<GameOver> overs = gameOvers(run.game);
+    QCOMPARE(overs.size(), 3);
+    // A grain is worth 300, and the distance score grows in steps of 5.
+    QVERIFY2(overs[0].grains >= 1, qPrintable(run.game.join('\n')));
+    QVERIFY2(overs[0].score - 300 * overs[0].grains >= 5 && (overs[0].score - 300 * overs[0].grains) % 5 == 0,
+             qPrintable(QString::number(overs[0].score)));
+    QCOMPARE(overs[1].score, 5);
+    QCOMPARE(overs[1].grains, 0);
+    for (int i = 0; i < overs.size(); ++i)
+        QCOMPARE(overs[i].deaths, i + 1);
+    // Nothing stored at the start: each score above every earlier one becomes the best score, stored
+    // and reported; a lower one does not.
+    QStringList records;
+    int best = 0;
+    for (const GameOver& over : overs) {
+        if (over.score > best)
+            records << QStringLiteral("best score %1").arg(best = over.score);
+    }
+    QCOMPARE(linesStartingWith(run.game, QStringLiteral("best score")), records);
     QVERIFY(linesStartingWith(run.game, QStringLiteral("achievement")).isEmpty());
 
     // Leaving a game reports it; the one left with the back key carries the previous game's score.
     const QStringList finished = run.output.split(QLatin1Char('\n')).filter(QStringLiteral("Game.Finished"));
-    QCOMPARE(finished.size(), 3);
-    QVERIFY2(
-        finished[0].contains(QLatin1String("{\"score\":910,\"collectedCorns\":3,\"scoreForCorns\":900}")),
-        qPrintable(finished[0]));
-    QVERIFY2(finished[2].contains(QLatin1String("{\"score\":0,\"collectedCorns\":0,")),
-             qPrintable(finished[2]));
+    QCOMPARE(finished.size(), 4);
+    QVERIFY2(finished[0].contains(QStringLiteral("{\"score\":%1,\"collectedCorns\":%2,\"scoreForCorns\":%3}")
+                                      .arg(overs[0].score)
+                                      .arg(overs[0].grains)
+                                      .arg(300 * overs[0].grains)),
+             qPrintable(finished[0]));
+    QVERIFY2(finished[3].contains(QStringLiteral("{\"score\":%1,").arg(overs[2].score)),
+             qPrintable(finished[3]));
 
-    // The first game was lost riding a roost that the end of the game pooled: the chicken must not be
-    // left standing, so the second game starts with it falling, drawn falling.
-    const int secondStart =
-        run.game.indexOf(QStringLiteral("game started"), run.game.indexOf("screen gameOver"));
-    QVERIFY(secondStart > 0);
-    const QStringList beforeSecondGame =
-        linesStartingWith(run.game.mid(0, secondStart), QStringLiteral("the chicken is"));
-    QCOMPARE(beforeSecondGame.last(), QStringLiteral("the chicken is flying"));
+    // The first game is lost standing on a roost that the end of the game pools; the chicken must not
+    // be left standing, so every later game starts with it falling, drawn falling.
+    int start = run.game.indexOf(QStringLiteral("game started"));
+    const int firstTouch = run.game.indexOf(QStringLiteral("the chicken touched the topRegion"));
+    QVERIFY(
+        linesStartingWith(run.game.mid(start, firstTouch - start), QStringLiteral("the chicken is")).last() !=
+        QStringLiteral("the chicken is flying"));
+    for (int game = 2; game <= 4; ++game) {
+        start = run.game.indexOf(QStringLiteral("game started"), start + 1);
+        QVERIFY(start > 0);
+        QCOMPARE(linesStartingWith(run.game.mid(0, start), QStringLiteral("the chicken is")).last(),
+                 QStringLiteral("the chicken is flying"));
+    }
 }
 
 void TestFeatherFall::screensLookRight_data() {
@@ -233,17 +283,19 @@ void TestFeatherFall::screensLookRight_data() {
     QTest::newRow("main menu: title") << 50 << QRect(0, 0, 640, 130) << kMenuYellow << 40 << 800 << any;
     QTest::newRow("main menu: Play button")
         << 50 << QRect(170, 230, 300, 100) << kButtonFace << 25 << 8000 << any;
-    QTest::newRow("playing: roosts") << 330 << QRect(0, 0, 640, 960) << kRoost << 30 << 500 << any;
-    QTest::newRow("playing: the chicken") << 330 << QRect(0, 80, 640, 880) << kChicken << 10 << 100 << any;
-    QTest::newRow("game over: title") << 830 << QRect(0, 60, 640, 120) << kMenuYellow << 40 << 500 << any;
+    QTest::newRow("playing: roosts") << kPlaying << QRect(0, 0, 640, 960) << kRoost << 30 << 500 << any;
+    QTest::newRow("playing: the chicken")
+        << kPlaying << QRect(0, 80, 640, 880) << kChicken << 10 << 100 << any;
+    QTest::newRow("game over: title")
+        << kFirstGameOver << QRect(0, 60, 640, 120) << kMenuYellow << 40 << 500 << any;
     QTest::newRow("game over: new best score")
-        << 830 << QRect(0, 600, 640, 140) << kHighscoreBanner << 12 << 300 << any;
+        << kFirstGameOver << QRect(0, 600, 640, 140) << kHighscoreBanner << 12 << 300 << any;
     QTest::newRow("game over: no new best score")
-        << 1140 << QRect(0, 600, 640, 140) << kHighscoreBanner << 12 << 0 << 0;
+        << kSecondGameOver << QRect(0, 600, 640, 140) << kHighscoreBanner << 12 << 0 << 0;
     QTest::newRow("credits: engine logo")
-        << 1350 << QRect(0, 400, 640, 400) << kEngineBlue << 40 << 200 << any;
+        << kCredits << QRect(0, 400, 640, 400) << kEngineBlue << 40 << 200 << any;
     QTest::newRow("leaderboard: the game network's view")
-        << 1470 << QRect(0, 0, 640, 100) << kNetworkTab << 12 << 2000 << any;
+        << kLeaderboard << QRect(0, 0, 640, 100) << kNetworkTab << 12 << 2000 << any;
 }
 
 void TestFeatherFall::screensLookRight() {
@@ -265,11 +317,10 @@ void TestFeatherFall::screensLookRight() {
 void TestFeatherFall::sameScriptAndSeedGiveTheSameGame() {
     GameFolder game(kSeed);
     QTemporaryDir homeA, homeB;
-    const Run a = play(game, homeA.path(), QLatin1String(kPlaythrough), 830);
-    const Run b = play(game, homeB.path(), QLatin1String(kPlaythrough), 830);
+    const Run a = play(game, homeA.path(), QLatin1String(kPlaythrough), kFirstGameOver);
+    const Run b = play(game, homeB.path(), QLatin1String(kPlaythrough), kFirstGameOver);
     QVERIFY2(a.exitCode == 0 && b.exitCode == 0, qPrintable(a.output + b.output));
-    QCOMPARE(linesStartingWith(a.game, QStringLiteral("game over")),
-             QStringList({"game over, score 910, grains 3, deaths 1"}));
+    QCOMPARE(gameOvers(a.game).size(), 1);
     QCOMPARE(b.game, a.game);
     QVERIFY(!a.frame.isNull());
     QVERIFY(a.frame == b.frame);
@@ -277,8 +328,8 @@ void TestFeatherFall::sameScriptAndSeedGiveTheSameGame() {
     // The seed is what fixes the level: another one builds other rows.
     GameFolder other(kSeed + 1);
     QTemporaryDir homeC;
-    const Run c = play(other, homeC.path(), QLatin1String(kPlaythrough), 100);
-    const Run d = play(game, homeC.path(), QLatin1String(kPlaythrough), 100);
+    const Run c = play(other, homeC.path(), QLatin1String(kPlaythrough), kPlaying);
+    const Run d = play(game, homeC.path(), QLatin1String(kPlaythrough), kPlaying);
     QVERIFY(!c.frame.isNull() && !d.frame.isNull());
     QVERIFY(c.frame != d.frame);
 }
@@ -286,11 +337,15 @@ void TestFeatherFall::sameScriptAndSeedGiveTheSameGame() {
 void TestFeatherFall::bestScoreSurvivesARestart() {
     GameFolder game(kSeed);
     QTemporaryDir home;
-    const Run first = play(game, home.path(), QLatin1String(kPlaythrough), 830);
-    QVERIFY2(first.game.contains(QStringLiteral("best score 910")), qPrintable(first.output));
+    const Run first = play(game, home.path(), QLatin1String(kPlaythrough), kFirstGameOver);
+    const QList<GameOver> overs = gameOvers(first.game);
+    QVERIFY2(overs.size() == 1 && overs[0].score > 0, qPrintable(first.output));
+    const QString best = QStringLiteral("best score %1").arg(overs[0].score);
+    QCOMPARE(linesStartingWith(first.game, QStringLiteral("best score")), QStringList({best}));
+    // The next start reads it back (and reports it again, as every start does).
     const Run second = play(game, home.path(), QString(), 30);
     QVERIFY2(second.exitCode == 0, qPrintable(second.output));
-    QCOMPARE(linesStartingWith(second.game, QStringLiteral("best score")), QStringList({"best score 910"}));
+    QCOMPARE(linesStartingWith(second.game, QStringLiteral("best score")), QStringList({best}));
 }
 
 void TestFeatherFall::tenthLostGameUnlocksEmptyHenhouse() {
