@@ -63,8 +63,15 @@ const int kPlaythroughFrames = 2340;
 const int kPlaying = 300;
 const int kFirstGameOver = 780;
 const int kSecondGameOver = 1380;
-const int kCredits = 2150;
-const int kLeaderboard = 2270;
+
+// From the main menu to the credits and back, then to the leaderboard.
+const char* const kMenuTour = R"(30 click 320 620
+90 key-down Backspace
+91 key-up Backspace
+150 click 320 497
+)";
+const int kCredits = 80;
+const int kLeaderboard = 200;
 const int kSeed = 13;
 
 // A folder that plays the real game: links to every file of game/qml, and a configuration that is the
@@ -273,6 +280,7 @@ void TestFeatherFall::playthroughFromMenuToGameOverAndBack() {
 }
 
 void TestFeatherFall::screensLookRight_data() {
+    QTest::addColumn<QString>("script");
     QTest::addColumn<int>("frames");
     QTest::addColumn<QRect>("area");
     QTest::addColumn<QColor>("colour");
@@ -280,37 +288,49 @@ void TestFeatherFall::screensLookRight_data() {
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
     const int any = 1 << 30;
-    QTest::newRow("main menu: title") << 50 << QRect(0, 0, 640, 130) << kMenuYellow << 40 << 800 << any;
+    QTest::newRow("main menu: title")
+        << QString(kPlaythrough) << 50 << QRect(0, 0, 640, 130) << kMenuYellow << 40 << 800 << any;
     QTest::newRow("main menu: Play button")
-        << 50 << QRect(170, 230, 300, 100) << kButtonFace << 25 << 8000 << any;
-    QTest::newRow("playing: roosts") << kPlaying << QRect(0, 0, 640, 960) << kRoost << 30 << 500 << any;
+        << QString(kPlaythrough) << 50 << QRect(170, 230, 300, 100) << kButtonFace << 25 << 8000 << any;
+    QTest::newRow("playing: roosts") << QString(kPlaythrough) << kPlaying << QRect(0, 0, 640, 960) << kRoost
+                                     << 30 << 500 << any;
     QTest::newRow("playing: the chicken")
-        << kPlaying << QRect(0, 80, 640, 880) << kChicken << 10 << 100 << any;
-    QTest::newRow("game over: title")
-        << kFirstGameOver << QRect(0, 60, 640, 120) << kMenuYellow << 40 << 500 << any;
+        << QString(kPlaythrough) << kPlaying << QRect(0, 80, 640, 880) << kChicken << 10 << 100 << any;
+    QTest::newRow("game over: title") << QString(kPlaythrough) << kFirstGameOver << QRect(0, 60, 640, 120)
+                                      << kMenuYellow << 40 << 500 << any;
     QTest::newRow("game over: new best score")
-        << kFirstGameOver << QRect(0, 600, 640, 140) << kHighscoreBanner << 12 << 300 << any;
+        << QString(kPlaythrough) << kFirstGameOver << QRect(0, 600, 640, 140) << kHighscoreBanner << 12 << 300
+        << any;
     QTest::newRow("game over: no new best score")
-        << kSecondGameOver << QRect(0, 600, 640, 140) << kHighscoreBanner << 12 << 0 << 0;
+        << QString(kPlaythrough) << kSecondGameOver << QRect(0, 600, 640, 140) << kHighscoreBanner << 12 << 0
+        << 0;
     QTest::newRow("credits: engine logo")
-        << kCredits << QRect(0, 400, 640, 400) << kEngineBlue << 40 << 200 << any;
+        << QString(kMenuTour) << kCredits << QRect(0, 400, 640, 400) << kEngineBlue << 40 << 200 << any;
     QTest::newRow("leaderboard: the game network's view")
-        << kLeaderboard << QRect(0, 0, 640, 100) << kNetworkTab << 12 << 2000 << any;
+        << QString(kMenuTour) << kLeaderboard << QRect(0, 0, 640, 100) << kNetworkTab << 12 << 2000 << any;
 }
 
 void TestFeatherFall::screensLookRight() {
+    QFETCH(QString, script);
     QFETCH(int, frames);
     QFETCH(QRect, area);
     QFETCH(QColor, colour);
     QFETCH(int, tolerance);
     QFETCH(int, minimum);
     QFETCH(int, maximum);
-    GameFolder game(kSeed);
-    QTemporaryDir home;
-    const Run run = play(game, home.path(), QLatin1String(kPlaythrough), frames);
-    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-    QCOMPARE(run.frame.size(), QSize(640, 960));
-    const int n = countPixels(run.frame, area, colour, tolerance);
+    // The same script and seed give the same frames, so rows that look at one frame share its run.
+    static QMap<QString, QImage> shown;
+    const QString key = script + QString::number(frames);
+    if (!shown.contains(key)) {
+        GameFolder game(kSeed);
+        QTemporaryDir home;
+        const Run run = play(game, home.path(), script, frames);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        shown.insert(key, run.frame);
+    }
+    const QImage frame = shown.value(key);
+    QCOMPARE(frame.size(), QSize(640, 960));
+    const int n = countPixels(frame, area, colour, tolerance);
     QVERIFY2(n >= minimum && n <= maximum, qPrintable(QStringLiteral("%1 pixels").arg(n)));
 }
 
