@@ -1,0 +1,180 @@
+// FeatherFall played for a minute in a window at the wall clock, as a player runs it: the game's own
+// documents and configuration (with a fixed seed and a game-network address on this machine), the
+// cocos renderer, frames paced at 60 per second. A scripted player starts a game from the menu, steers
+// a little, and after each lost game goes back to the menu and starts the next one.
+//
+// Prints the time between frame starts (what the player sees: median, 99th percentile, worst, frames
+// later than one 60 Hz interval), the work of each frame (from its start to the end of its drawing),
+// the process's CPU time as a share of one core (all threads, the software GL rasteriser's included),
+// and the time from the start of the process to the end of the first drawn frame.
+//
+// Usage: xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_featherfall [seconds]
+//        (without a display it draws offscreen; SDL_VIDEODRIVER=offscreen)
+
+#include "InputScript.h"
+#include "LumoApplication.h"
+#include "LumoRunOptions.h"
+#include "PathResolver.h"
+#include "System.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cocos2d.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+// Every 40 frames Return (the menu starts a game, the game-over screen goes back to the menu); in
+// between a short step to the left or the right.
+QString playerScript(unsigned frames) {
+    QString text;
+    for (unsigned f = 30; f + 2 < frames; f += 40) {
+        text += QStringLiteral("%1 key-down Return\n%2 key-up Return\n").arg(f).arg(f + 1);
+        const char* key = (f / 40) % 2 ? "Left" : "Right";
+        text +=
+            QStringLiteral("%1 key-down %3\n%2 key-up %3\n").arg(f + 10).arg(f + 16).arg(QLatin1String(key));
+    }
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const Clock::time_point processStart = Clock::now();
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const unsigned frames = unsigned(seconds) * 60;
+    const QString gameFolder = QStringLiteral(LUMO_SOURCE_DIR "/game/qml");
+
+    // The game's configuration with a fixed seed, and a game-network address where nothing listens.
+    QTemporaryDir scratch;
+    QFile original(gameFolder + QStringLiteral("/config.json"));
+    original.open(QIODevice::ReadOnly);
+    QJsonObject config = QJsonDocument::fromJson(original.readAll()).object();
+    config.insert(QStringLiteral("randomSeed"), 13);
+    QJsonObject network = config.value(QStringLiteral("gameNetwork")).toObject();
+    network.insert(QStringLiteral("hostingUrl"), QStringLiteral("http://127.0.0.1:9/api/"));
+    config.insert(QStringLiteral("gameNetwork"), network);
+    const QString configFile = scratch.filePath(QStringLiteral("config.json"));
+    QFile written(configFile);
+    written.open(QIODevice::WriteOnly);
+    written.write(QJsonDocument(config).toJson());
+    written.close();
+    // A home of its own: the stored best score starts empty.
+    qputenv("HOME", scratch.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (scratch.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (scratch.path() + QStringLiteral("/config")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("SDL_VIDEODRIVER", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "dummy");
+
+    PathResolver::setBaseDirectory(gameFolder);
+    System::setConfigFile(configFile);
+    cocos2d::CCFileUtils::setResourceRoot(gameFolder.toStdString());
+
+    InputScript player;
+    QString error;
+    if (!player.parse(playerScript(frames), &error)) {
+        std::fprintf(stderr, "bench_featherfall: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    std::vector<Clock::time_point> starts, ends;
+    starts.reserve(frames + 1);
+    ends.reserve(frames + 1);
+    double cpuAtFirstFrame = 0;
+
+    LumoApplication app(argc, argv);
+    app.setMainQmlFileName(gameFolder + QStringLiteral("/FeatherFallMain.qml"));
+    app.setQmlRendererEnabled(false);
+    LumoRunOptions options;
+    options.frames = frames;
+    app.setRunOptions(options);
+    // The first frame runs the Qt events queued so far: from then on this benchmark watches every
+    // frame and plays the scripted player.
+    QTimer::singleShot(0, [&] {
+        cpuAtFirstFrame = cpuSeconds();
+        cocos2d::CCApplication::sharedApplication().setFrameObserver(
+            [&](unsigned frame) {
+                starts.push_back(Clock::now());
+                player.deliverToKitWindow(frame);
+                cocos2d::CCEGLView::sharedOpenGLView().pollEvents();
+            },
+            [&](unsigned) {
+                // The frame that ran this set-up ends without a watched start.
+                if (ends.size() < starts.size())
+                    ends.push_back(Clock::now());
+            });
+    });
+    Q_INIT_RESOURCE(lumo_qml);
+    const Clock::time_point loopStart = Clock::now();
+    const int exitCode = app.startApplication();
+    const double cpu = cpuSeconds() - cpuAtFirstFrame;
+    if (exitCode != 0 || starts.size() < 2 || ends.size() < 2) {
+        std::fprintf(stderr, "bench_featherfall: the game did not run (exit code %d, %zu frames)\n", exitCode,
+                     starts.size());
+        return 1;
+    }
+
+    std::vector<double> intervals, work;
+    for (size_t i = 1; i < starts.size(); ++i)
+        intervals.push_back(msBetween(starts[i - 1], starts[i]));
+    for (size_t i = 0; i < std::min(starts.size(), ends.size()); ++i)
+        work.push_back(msBetween(starts[i], ends[i]));
+    const double interval60 = 1000.0 / 60.0;
+    const long late =
+        std::count_if(intervals.begin(), intervals.end(), [&](double v) { return v > interval60 * 1.5; });
+    const long overBudget = std::count_if(work.begin(), work.end(), [&](double v) { return v > interval60; });
+    const double wall = msBetween(starts.front(), ends.back()) / 1000.0;
+    // The first drawn frame: the first frame this benchmark watched ends after the one that showed the
+    // menu, so the end of the frame before it is the start of the watched one.
+    const double firstFrameMs = msBetween(processStart, starts.front());
+
+    std::printf("FeatherFall, %d s at 60 Hz (%zu frames watched), %s\n", seconds, starts.size(),
+                qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "in a window");
+    std::printf(
+        "  time between frames: median %.2f ms, p99 %.2f ms, worst %.2f ms, %ld later than 1.5 intervals\n",
+        percentile(intervals, 0.5), percentile(intervals, 0.99),
+        *std::max_element(intervals.begin(), intervals.end()), late);
+    std::printf("  work per frame:      median %.2f ms, p99 %.2f ms, worst %.2f ms, %ld over 16.7 ms\n",
+                percentile(work, 0.5), percentile(work, 0.99), *std::max_element(work.begin(), work.end()),
+                overBudget);
+    std::printf("  CPU: %.1f %% of one core (%.2f s in %.2f s)\n", 100.0 * cpu / wall, cpu, wall);
+    std::printf("  start-up to the first drawn frame: %.0f ms (of which loading before the loop: %.0f ms)\n",
+                firstFrameMs, msBetween(processStart, loopStart));
+    return 0;
+}
