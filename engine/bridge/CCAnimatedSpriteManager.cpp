@@ -13,6 +13,8 @@
 
 #include <cocos2d.h>
 
+#include <algorithm>
+
 using namespace cocos2d;
 
 namespace {
@@ -25,6 +27,13 @@ QVariant ownOrSequence(QQuickItem* sprite, QQuickItem* sequence, const char* nam
         return own;
     const QVariant shared = sequence ? sequence->property(name) : QVariant();
     return shared.isValid() ? shared : own;
+}
+
+// The frame a sprite item shows when no animation runs: the engine's Sprite keeps the frame set by
+// setFrameNumber() in __frame.
+int frameNumberOf(QQuickItem* spriteItem) {
+    const QVariant frameNumber = spriteItem->property("frameNumber");
+    return frameNumber.isValid() ? frameNumber.toInt() : spriteItem->property("__frame").toInt();
 }
 
 bool hasSignal(QObject* object, const char* signature) {
@@ -200,7 +209,8 @@ bool CCAnimatedSpriteManager::makeSprite(QQuickItem* spriteItem, QQuickItem* seq
     SpriteState state;
     state.batch = batch;
     state.grid = !json;
-    state.sprite = CCSprite::spriteWithSpriteFrame(frames.front());
+    state.sprite = CCSprite::spriteWithSpriteFrame(
+        frames[size_t(std::clamp(frameNumberOf(spriteItem), 0, int(frames.size()) - 1))]);
     state.sprite->retain();
     if (frames.size() > 1) {
         state.animation = CCAnimation::animationWithFrames(frames, float(frameDuration / 1000));
@@ -412,7 +422,7 @@ void CCAnimatedSpriteManager::gridChanged() {
         for (size_t i = 0; i < frames.size(); ++i)
             frames[i]->setRect(CCRect(x + float(i) * w, y, w, h));
     }
-    const int number = spriteItem->property("frameNumber").toInt();
+    const int number = frameNumberOf(spriteItem);
     state.sprite->setTextureRect(CCRect(x + float(number) * w, y, w, h));
 }
 

@@ -253,6 +253,14 @@ void tst_Conformance::bothRenderersAgree_data() {
                                       "192,24=#00ffff",  "184,32=#00ffff", "184,40=#ff8000", "60,120=#0000ff",
                                       "140,160=#0000ff", "220,140=#909010"}
         << QStringList{};
+    // The "done when": a parallax background, a sequence of two animations after its switch, a
+    // multi-resolution image, a clipped polygon, and a stopped sprite shown at the frame set for it.
+    QTest::newRow("sprites together: parallax, sequence, multi-resolution image, clipped polygon")
+        << "sprites/donewhen.qml" << 39 << ""
+        << "" << 0.005
+        << QStringList{"50,50=#000080",   "200,50=#008000",  "60,180=#ff00ff", "140,170=#00ff00",
+                       "210,170=#ff8000", "262,170=#202020", "290,180=#0000ff"}
+        << QStringList{"SpriteSequence: jumpTo() called for jump"};
     // Clipped sub-trees: a rectangle and a polygon cut to a Clipping's box; a turned Clipping.
     QTest::newRow("clipping") << "sprites/clipping.qml" << 3 << ""
                               << "" << 0.005

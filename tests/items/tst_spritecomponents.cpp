@@ -34,6 +34,7 @@ private slots:
     void parallaxCopies();
     void parallaxLeavesNoGap_data();
     void parallaxLeavesNoGap();
+    void parallaxWithoutPicture();
 
 private:
     QObject* create(const QByteArray& body);
@@ -359,6 +360,15 @@ void tst_SpriteComponents::parallaxLeavesNoGap() {
         }
         QVERIFY2(spans.first().first <= 0 && covered >= 100, qPrintable(QString::number(step)));
     }
+}
+
+void tst_SpriteComponents::parallaxWithoutPicture() {
+    QObject* background = create(R"(ParallaxScrollingBackground { sourceImage: "missing.png"
+        movementVelocity: Qt.point(-500, 0) })");
+    QVERIFY(background);
+    steps(30); // moves on, nothing to wrap: no copy jumps (and nothing loops for ever)
+    QCOMPARE(background->findChild<QQuickItem*>(QStringLiteral("parallaxItem"))->x(), 0.0);
+    QVERIFY(background->findChild<QQuickItem*>(QStringLiteral("parallaxItem"))->parentItem()->x() < -200);
 }
 
 QTEST_MAIN(tst_SpriteComponents)

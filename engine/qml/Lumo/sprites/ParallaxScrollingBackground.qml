@@ -39,6 +39,8 @@ Item {
     }
 
     function __wrapX() {
+        if (__totalWidth <= 0)
+            return // no picture (yet): nothing to lay out
         var copies = [copy1, copy2, copy3, copy4]
         var mx = movingItem.x
         for (var i = 0; i < copies.length; ++i) {
@@ -58,6 +60,8 @@ Item {
     }
 
     function __wrapY() {
+        if (__totalHeight <= 0)
+            return
         var copies = [copy1, copy2, copy3, copy4]
         var my = movingItem.y
         for (var i = 0; i < copies.length; ++i) {

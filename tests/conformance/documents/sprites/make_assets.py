@@ -58,6 +58,7 @@ with open("pack-hd.json", "w") as f:
 # dark cyan | grey), each with a white column at x 0..3, so that a seam or a gap between copies shows.
 # Vertical: 160 x 120, dark red above dark yellow, with a white row at y 0..3.
 png("band-sd.png", 160, 60, lambda x, y: WHITE if x < 4 else ((0, 0, 128, 255) if x < 80 else (0, 128, 0, 255)))
+png("band-hd.png", 320, 120, lambda x, y: WHITE if x < 8 else ((0, 0, 128, 255) if x < 160 else (0, 128, 0, 255)))
 png("band2-sd.png", 160, 60, lambda x, y: WHITE if x < 4 else ((0, 128, 128, 255) if x < 80 else (96, 96, 96, 255)))
 png("column-sd.png", 160, 120, lambda x, y: WHITE if y < 4 else ((128, 0, 0, 255) if y < 60 else (128, 128, 0, 255)))
 
