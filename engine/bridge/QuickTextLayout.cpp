@@ -60,7 +60,7 @@ QuickTextLayout::QuickTextLayout(QQuickItem* item, double scale) : m_scale(scale
     if (format == PlainText)
         layOutPlain(item);
     else
-        layOutDocument(item, format != StyledText);
+        layOutDocument(item, format);
 
     // The painted area: the item's box and the laid-out text, with room for glyphs reaching beyond
     // their advance (italics, outlines), on whole pixels of the final scale.
@@ -172,8 +172,7 @@ void QuickTextLayout::layOutPlain(QQuickItem* item) {
     m_offset = QPointF(leftPadding, dy);
 }
 
-void QuickTextLayout::layOutDocument(QQuickItem* item, bool rich) {
-    Q_UNUSED(rich); // styled text is the subset of rich text that the document reads alike
+void QuickTextLayout::layOutDocument(QQuickItem* item, int format) {
     const double leftPadding = number(item, "leftPadding"), topPadding = number(item, "topPadding");
     const double availableWidth = item->width() - leftPadding - number(item, "rightPadding");
     const double availableHeight = item->height() - topPadding - number(item, "bottomPadding");
@@ -185,7 +184,11 @@ void QuickTextLayout::layOutDocument(QQuickItem* item, bool rich) {
     option.setWrapMode(QTextOption::WrapMode(integer(item, "wrapMode", QTextOption::NoWrap)));
     option.setUseDesignMetrics(integer(item, "renderType") != kNativeRendering);
     m_document->setDefaultTextOption(option);
-    m_document->setHtml(item->property("text").toString());
+    // Styled text is the subset of rich text that the document reads alike.
+    if (format == MarkdownText)
+        m_document->setMarkdown(item->property("text").toString());
+    else
+        m_document->setHtml(item->property("text").toString());
     if (availableWidth > 0)
         m_document->setTextWidth(availableWidth);
     m_contentSize = QSizeF(m_document->idealWidth(), m_document->size().height());

@@ -15,9 +15,9 @@ class QQuickItem;
 class QTextDocument;
 
 // A Qt Quick Text item laid out the way Qt Quick lays it out (QTextLayout for plain text,
-// QTextDocument for styled and rich text), so that the cocos renderer places the same glyphs at the
-// same pixels as the QML renderer. Built from a snapshot of the item's properties: text, font, color,
-// style and styleColor, linkColor, horizontal and vertical alignment, wrapMode, elide,
+// QTextDocument for styled, rich and Markdown text), so that the cocos renderer places the same glyphs
+// at the same pixels as the QML renderer. Built from a snapshot of the item's properties: text, font,
+// color, style and styleColor, linkColor, horizontal and vertical alignment, wrapMode, elide,
 // maximumLineCount, lineHeight and its mode, textFormat, padding and renderType.
 //
 // Item coordinates are points with y down, relative to the item's top-left corner. The painted area
@@ -43,7 +43,7 @@ public:
 
 private:
     void layOutPlain(QQuickItem* item);
-    void layOutDocument(QQuickItem* item, bool rich);
+    void layOutDocument(QQuickItem* item, int textFormat); // styled, rich or Markdown text
     void paintStyled(QPainter& painter, const QPointF& at) const;
 
     double m_scale;

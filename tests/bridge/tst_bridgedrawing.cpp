@@ -146,6 +146,11 @@ void tst_BridgeDrawing::bothRenderersDrawAlike_data() {
                                        "text: \"<b>Hens</b> lay <i>eggs</i> <font color='red'>in</font> "
                                        "the henhouse\" }")
                                 << 0;
+    QTest::newRow("text, markdown")
+        << QStringLiteral(
+               "Text { x: 10; y: 10; color: \"white\"; font.pixelSize: 16; textFormat: Text.MarkdownText; "
+               "text: \"**Hens** lay *eggs*\" }")
+        << 0;
     const char* back = "Rectangle { width: 200; height: 120; color: \"#204060\" }\n";
     QTest::newRow("rectangle, alpha and transparent")
         << QStringLiteral(
