@@ -92,7 +92,8 @@ void ParticleSettings::configure(CCParticleSystemQuad* system, const char* who) 
         system->setStartRadiusVar(float(minRadiusVariance));
         system->setEndRadius(float(maxRadius));
         system->setEndRadiusVar(float(maxRadiusVariance));
-    } else {
+    } else if (emitterType != loggedEmitterType) {
+        loggedEmitterType = emitterType;
         qWarning().nospace() << "WARNING: " << who << ": unsupported emitterType: " << emitterType
                              << " should be either 0 (Gravity) or 1 (Radius)";
     }

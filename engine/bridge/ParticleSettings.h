@@ -37,6 +37,8 @@ struct ParticleSettings {
     int positionType = 0;
     // Path for the kit's texture cache; empty draws plain squares.
     QString texturePath;
+    // The unsupported emitter type last logged, so that one value is logged once.
+    int loggedEmitterType = 0;
 
     // maxParticles / particleLifespan, or 0 while the lifespan is not positive.
     static double emissionRateFor(int maxParticles, double lifespan);
@@ -48,7 +50,7 @@ struct ParticleSettings {
     // system's defaults and are written back to blendFuncSource/blendFuncDestination.
     cocos2d::CCParticleSystemQuad* build(const char* who);
     // Every setting except the capacity and the texture onto an existing system; an emitter type other
-    // than 0 and 1 is logged (naming who) and its mode's values are left alone.
+    // than 0 and 1 is logged once per value (naming who) and its mode's values are left alone.
     void configure(cocos2d::CCParticleSystemQuad* system, const char* who);
     // Loads texturePath onto the system; false (the cache logged why) when it cannot be loaded.
     bool applyTexture(cocos2d::CCParticleSystemQuad* system) const;

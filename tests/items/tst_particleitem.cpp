@@ -262,6 +262,8 @@ void tst_ParticleItem::propertiesReachTheRunningSystem() {
     QTest::ignoreMessage(QtWarningMsg, "WARNING: ParticleItem: unsupported emitterType: 5 should be either 0 "
                                        "(Gravity) or 1 (Radius)");
     p->setEmitterType(5);
+    p->setSpeed(13);                // the same unsupported type is not logged again
+    QCOMPARE(s->getSpeed(), 12.0f); // gravity values are left alone in an unknown mode
 }
 
 void tst_ParticleItem::systemsThatCannotBeBuilt_data() {
