@@ -585,13 +585,16 @@ void Cocos2DWrapper::sendTouches(int phase, CCSet* touches) {
                                        }),
                         m_touches.end());
     }
-    if (anyTouchTarget)
+    if (phase == QEvent::TouchBegin && anyTouchTarget)
+        m_touchesOnTouchArea = true;
+    if (anyTouchTarget || m_touchesOnTouchArea)
         WindowTouchInput::send(window, m_touchPoints, (unsigned long)(now()));
     if (primaryTookPart && !m_primaryIsTouchOnly)
         sendEmulatedMouse(phase, primaryPosition);
     if (m_touches.empty()) {
         m_primaryTouchId = -1;
         m_primaryIsTouchOnly = false;
+        m_touchesOnTouchArea = false;
     }
 }
 

@@ -189,6 +189,8 @@ private:
     std::vector<ActiveTouch> m_touches;
     int m_primaryTouchId = -1;
     bool m_primaryIsTouchOnly = false; // the primary went down on a touch area: no emulated mouse
+    bool m_touchesOnTouchArea = false; // a touch went down on a touch area: the window gets every event
+                                       // until the last touch lifts, also those outside the area
     qint64 m_lastReleaseTime = 0;
     int m_lastPressType = 0;
     std::function<qint64()> m_clock;

@@ -167,6 +167,12 @@ void tst_Conformance::bothRenderersAgree_data() {
     QTest::newRow("texts: alignments, wrapping, elision, fonts, style, styled and rich text")
         << "texts.qml" << 3 << ""
         << "" << 0.002 << QStringList{"12,40=#203040", "108,8=#203040", "150,180=#102030"} << QStringList{};
+    // After 60 steps of 1/60 s the square has moved 60 pixels; the dragged square ends at x 95.
+    QTest::newRow("movement animation, touch drag of a target, joystick, button")
+        << "input.qml" << 60 << "input.input"
+        << "" << 0.01
+        << QStringList{"12,12=#00008b", "65,70=#ff0000", "55,70=#000000", "100,125=#00ff00", "15,125=#000000"}
+        << QStringList{"conformance: joystick x 1.00"};
     QTest::newRow("rectangles: alpha, transparent, border, radius, gradients")
         << "shapes.qml" << 3 << ""
         << "" << 0.002 << QStringList{"40,30=#881020",  "100,30=#00ff00", "90,15=#102030",   "152,12=#ffffff",
