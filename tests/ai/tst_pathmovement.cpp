@@ -3,7 +3,6 @@
 
 #include "itemstestscene.h"
 
-#include <QQmlExpression>
 #include <QtTest>
 
 namespace {
@@ -24,11 +23,6 @@ QByteArray scene(const QString& settings) {
                           "}\n")
         .arg(settings)
         .toUtf8();
-}
-
-QString logOf(QQuickItem* root) {
-    QQmlExpression e(qmlContext(root), root, QStringLiteral("log.join(' ')"));
-    return e.evaluate().toString();
 }
 
 const char* kTriangle = "waypoints: [{x: 0, y: 0}, {x: 50, y: 0}, {x: 50, y: 50}]";
@@ -94,7 +88,7 @@ void TestPathMovement::followsThePath() {
                  (qAbs(entity->x() - position.x()) < 0.5 && qAbs(entity->y() - position.y()) < 0.5),
              qPrintable(QStringLiteral("%1, %2").arg(entity->x()).arg(entity->y())));
     QVERIFY2(qAbs(entity->rotation() - rotation) < 0.5, qPrintable(QString::number(entity->rotation())));
-    QCOMPARE(logOf(s.root()), log);
+    QCOMPARE(s.evaluate("log.join(' ')").toString(), log);
     QCOMPARE(path->property("running").toBool(), running);
 }
 
@@ -147,7 +141,7 @@ void TestPathMovement::badPathsDoNotMove() {
     s.frames(30, kFrame);
     auto* entity = s.find<QQuickItem>("entity");
     QCOMPARE(entity->position(), QPointF(7, 0));
-    QCOMPARE(logOf(s.root()), QString());
+    QCOMPARE(s.evaluate("log.join(' ')").toString(), QString());
 }
 
 QTEST_MAIN(TestPathMovement)

@@ -3,19 +3,10 @@
 
 #include "itemstestscene.h"
 
-#include <QQmlExpression>
 #include <QQuickWindow>
 #include <QtTest>
 
 namespace {
-
-QVariant evaluate(QObject* scope, const QString& expression) {
-    QQmlExpression e(qmlContext(scope), scope, expression);
-    const QVariant result = e.evaluate();
-    if (e.hasError())
-        qWarning() << e.error().toString();
-    return result;
-}
 
 QByteArray scene(const QString& padSettings) {
     return QStringLiteral(
@@ -97,8 +88,7 @@ void TestJoystickControllerHUD::dragThroughTheWindow() {
     QTest::mouseMove(s.window(), QPoint(160, 60));
     QTest::mouseMove(s.window(), QPoint(110, 40));
     QTest::mouseRelease(s.window(), Qt::LeftButton, Qt::NoModifier, QPoint(110, 40));
-    QCOMPARE(evaluate(s.root(), "log.join(' ')").toString(),
-             QStringLiteral("x:0.40 x:1.00 x:0.00 y:0.40 y:0.00"));
+    QCOMPARE(s.evaluate("log.join(' ')").toString(), QStringLiteral("x:0.40 x:1.00 x:0.00 y:0.40 y:0.00"));
 }
 
 void TestJoystickControllerHUD::refusedRadius() {
@@ -122,7 +112,7 @@ void TestJoystickControllerHUD::buttonFollowsItsText() {
     QCOMPARE(button->property("color").value<QColor>(), QColor("darkblue"));
     s.window()->show();
     QTest::mouseClick(s.window(), Qt::LeftButton, Qt::NoModifier, QPoint(210, 15));
-    QCOMPARE(evaluate(s.root(), "log.join(' ')").toString(), QStringLiteral("clicked"));
+    QCOMPARE(s.evaluate("log.join(' ')").toString(), QStringLiteral("clicked"));
 }
 
 QTEST_MAIN(TestJoystickControllerHUD)

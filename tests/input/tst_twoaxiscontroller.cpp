@@ -5,7 +5,6 @@
 #include "itemstestscene.h"
 
 #include <QKeyEvent>
-#include <QQmlExpression>
 #include <QtTest>
 
 namespace {
@@ -29,24 +28,16 @@ QByteArray scene(const QString& controllerSettings) {
         .toUtf8();
 }
 
-QVariant evaluate(QObject* scope, const QString& expression) {
-    QQmlExpression e(qmlContext(scope), scope, expression);
-    const QVariant result = e.evaluate();
-    if (e.hasError())
-        qWarning() << e.error().toString();
-    return result;
-}
-
 // Plays "+Key" (press), "-Key" (release), "*Key" / "~Key" (auto-repeated press / release), "off" and
 // "on" (the controller's enabled) and "js:EXPRESSION" (evaluated in the scene) in order.
-void play(QQuickItem* sceneItem, QObject* controller, const QString& steps) {
+void play(ItemsTestScene& s, QObject* controller, const QString& steps) {
     for (const QString& step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (step == QLatin1String("off") || step == QLatin1String("on")) {
             controller->setProperty("enabled", step == QLatin1String("on"));
             continue;
         }
         if (step.startsWith(QLatin1String("js:"))) {
-            evaluate(sceneItem, step.mid(3));
+            s.evaluate(step.mid(3));
             continue;
         }
         const QChar kind = step.at(0);
@@ -56,7 +47,7 @@ void play(QQuickItem* sceneItem, QObject* controller, const QString& steps) {
         const bool repeat = kind == QLatin1Char('*') || kind == QLatin1Char('~');
         QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, QString(),
                         repeat);
-        QCoreApplication::sendEvent(sceneItem, &event);
+        QCoreApplication::sendEvent(s.root(), &event);
     }
 }
 
@@ -126,10 +117,10 @@ void TestTwoAxisController::keySequences() {
     QVERIFY(s.load(scene(settings)));
     QObject* controller = s.find("TwoAxisController");
     QVERIFY(controller);
-    play(s.root(), controller, steps);
+    play(s, controller, steps);
     QCOMPARE(controller->property("xAxis").toDouble(), xAxis);
     QCOMPARE(controller->property("yAxis").toDouble(), yAxis);
-    QCOMPARE(evaluate(s.root(), "log.join(' ')").toString(), log);
+    QCOMPARE(s.evaluate("log.join(' ')").toString(), log);
 }
 
 void TestTwoAxisController::pressedStateMap() {
@@ -137,20 +128,19 @@ void TestTwoAxisController::pressedStateMap() {
     QVERIFY(s.load(scene("")));
     QObject* controller = s.find("TwoAxisController");
     QCOMPARE(controller->objectName(), QStringLiteral("TwoAxisController"));
-    QCOMPARE(evaluate(s.root(), "[controller.isPressed('up'), controller.isPressed('fire'),"
-                                " controller.isPressed('jump')].join()")
+    QCOMPARE(s.evaluate("[controller.isPressed('up'), controller.isPressed('fire'),"
+                        " controller.isPressed('jump')].join()")
                  .toString(),
              QStringLiteral("false,false,"));
-    play(s.root(), controller, "+Up");
-    QCOMPARE(evaluate(s.root(), "controller.isPressed('up')").toBool(), true);
+    play(s, controller, "+Up");
+    QCOMPARE(s.evaluate("controller.isPressed('up')").toBool(), true);
     // Any name: the flag is made by the first write, and the signal is emitted even without a change.
-    evaluate(s.root(), "controller.setInputActionPressedStatus('jump', true);"
-                       "controller.setInputActionPressedStatus('jump', true)");
-    QCOMPARE(evaluate(s.root(), "controller.isPressed('jump')").toBool(), true);
-    QCOMPARE(evaluate(s.root(), "log.join(' ')").toString(),
-             QStringLiteral("pressed:up pressed:jump pressed:jump"));
+    s.evaluate("controller.setInputActionPressedStatus('jump', true);"
+               "controller.setInputActionPressedStatus('jump', true)");
+    QCOMPARE(s.evaluate("controller.isPressed('jump')").toBool(), true);
+    QCOMPARE(s.evaluate("log.join(' ')").toString(), QStringLiteral("pressed:up pressed:jump pressed:jump"));
     // The key map itself is never written.
-    QCOMPARE(evaluate(s.root(), "Object.keys(controller.inputActionsToKeyCode).join()").toString(),
+    QCOMPARE(s.evaluate("Object.keys(controller.inputActionsToKeyCode).join()").toString(),
              QStringLiteral("up,down,left,right,fire"));
     QCOMPARE(s.logged("ERROR"), 0);
 }
@@ -164,10 +154,10 @@ void TestTwoAxisController::keyMapWithoutKeyCodes() {
                  "it"),
         1);
     QObject* controller = s.find("TwoAxisController");
-    play(s.root(), controller, "+W +Left");
+    play(s, controller, "+W +Left");
     QCOMPARE(controller->property("yAxis").toDouble(), 0.0);
     QCOMPARE(controller->property("xAxis").toDouble(), -1.0);
-    QCOMPARE(evaluate(s.root(), "log.join(' ')").toString(), QStringLiteral("scene:87 pressed:left"));
+    QCOMPARE(s.evaluate("log.join(' ')").toString(), QStringLiteral("scene:87 pressed:left"));
 }
 
 QTEST_MAIN(TestTwoAxisController)

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickWindow>
 #include <QtDebug>
 
@@ -88,6 +89,14 @@ void ItemsTestScene::frames(int count, double dt) {
         m_scheduler.update(dt);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+QVariant ItemsTestScene::evaluate(const QString& expression) const {
+    QQmlExpression e(qmlContext(m_root), m_root, expression);
+    const QVariant result = e.evaluate();
+    if (e.hasError())
+        qWarning() << e.error().toString();
+    return result;
 }
 
 int ItemsTestScene::logged(const QString& text) const {

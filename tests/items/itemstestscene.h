@@ -32,6 +32,10 @@ public:
     LumoScheduler& scheduler() { return m_scheduler; }
     QQmlEngine& engine() { return m_engine; }
 
+    // Evaluates a JavaScript expression in the scope of the scene's root (its ids and properties are
+    // visible); a script error is logged and gives an invalid value.
+    QVariant evaluate(const QString& expression) const;
+
     // Log lines (warnings and QML console output) since load().
     static QStringList& messages();
     // Number of log lines since load() that contain text.

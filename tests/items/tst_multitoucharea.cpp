@@ -6,7 +6,6 @@
 
 #include <QMouseEvent>
 #include <QPointingDevice>
-#include <QQmlExpression>
 #include <QQuickWindow>
 #include <QTouchEvent>
 #include <QtTest>
@@ -42,11 +41,6 @@ QByteArray scene(const QString& areaSettings) {
                "}\n")
         .arg(areaSettings)
         .toUtf8();
-}
-
-QVariant evaluate(QObject* scope, const QString& expression) {
-    QQmlExpression e(qmlContext(scope), scope, expression);
-    return e.evaluate();
 }
 
 // Sends a script of window events through the window system, as a touch screen and a mouse deliver
@@ -198,7 +192,7 @@ void TestMultiTouchArea::gestures() {
     QVERIFY(s.load(scene(settings)));
     s.window()->show();
     Player(s.window()).play(script);
-    QCOMPARE(evaluate(s.root(), "log.join(' ')").toString(), log);
+    QCOMPARE(s.evaluate("log.join(' ')").toString(), log);
 }
 
 void TestMultiTouchArea::targetFollowsTheGesture_data() {
@@ -280,8 +274,7 @@ void TestMultiTouchArea::refusedInput() {
     Player(s.window()).play(script);
     QCOMPARE(s.logged(message), 1);
     // The refused input changed nothing: a later tap works as ever, the bounds keep their defaults.
-    QCOMPARE(evaluate(s.root(), "log.join(' ')").toString(),
-             QStringLiteral("pressed@50,50 released clicked"));
+    QCOMPARE(s.evaluate("log.join(' ')").toString(), QStringLiteral("pressed@50,50 released clicked"));
     auto* area = s.find<MultiTouchArea>("area");
     QCOMPARE(area->multiTouch()->minimumScale(), 1.0);
     QCOMPARE(area->multiTouch()->maximumScale(), 1.0);
