@@ -1,94 +1,333 @@
-// One scene of 1,000 Images and 1,000 Rectangles, every one moved each frame by a QML animation, run
-// headless through `lumo run` with each renderer. A run's cost per frame is taken from two runs of
-// different lengths (the difference removes start-up and shut-down), with a fixed step of 1/60 s.
+// The cocos renderer against stock Qt Quick on the same QML document, in one run on the same cores.
 //
-// Usage: bench_lumo_renderers [items-per-kind]
-
+// Run it in an X session on pinned cores (the windowed rows need a display; Xvfb is enough):
+//   LP_NUM_THREADS=2 taskset -c 2,3 xvfb-run -a -s "-screen 0 1280x1024x24"
+//       build/bin/bench_lumo_renderers [--sizes 1000,2000,5000] [--before OLD/bin/lumo]
+// (LP_NUM_THREADS is set to the number of allowed cores when it is not set.)
+//
+// The scene: a plain Qt Quick document of 640 x 960 with N items, half of them Images (one 16 x 16
+// picture with alpha) and half Rectangles of different colours, every item moved by its own
+// NumberAnimation. The static scene is the same document without animations.
+//
+// Rows (ms per frame = wall time per frame; cpu = CPU time of the whole process, all threads, per
+// frame; draw calls = per drawn frame, as the kit counts them; drawn = drawn frames / frames):
+//   Qt Quick window   bench_qtquick_scene: a plain QQuickView on Qt Quick's OpenGL backend, basic
+//                     render loop, swap interval 0, animations stepped by 1/60 s per frame, frames
+//                     counted with frameSwapped, the picture checked for painted content.
+//   cocos window      `lumo run --renderer cocos --frames N --dt 1/60` in an X window.
+//   cocos headless    the same with --headless (offscreen drawing, no present to a window).
+//   qml window        `lumo run --renderer qml --frames N --dt 1/60` in an X window: the engine's
+//                     QML renderer (Qt Quick painting the tree inside the engine's own loop).
+//   ... (before)      the same rows through the lumo given with --before, for comparisons.
+// A lumo row's cost per frame is the difference of two runs of different lengths divided by the
+// difference in frames, so that start-up and loading drop out; the draw calls and drawn frames come
+// from `--stats` of the longer run (lumo builds without --stats show "-").
+// Ratios are against the Qt Quick row of the same size.
+//
+// Static rows run at the engine's own 60 fps cadence (no --dt) and print the CPU share of one core:
+// the CPU time of a 6 s run minus that of a 1 s run, over the difference in wall time. Qt Quick's
+// static row is its CPU share over 5 s after the first frame (it draws nothing more when nothing
+// changes).
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
-QString sceneText(int count) {
+const char* const kDt = "0.0166667";
+
+QString sceneText(int count, bool moving) {
     QString items;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count / 2; ++i) {
         const int x = (i * 37) % 600, y = (i * 53) % 900;
-        items +=
-            QStringLiteral("        Image { source: \"sprite.png\"; x: %1; y: %2\n"
-                           "            NumberAnimation on x { from: %1; to: %3; duration: 2000; loops: "
-                           "Animation.Infinite } }\n"
-                           "        Rectangle { color: \"#%4\"; width: 12; height: 12; x: %2; y: %1\n"
-                           "            NumberAnimation on y { from: %1; to: %3; duration: 1500; loops: "
-                           "Animation.Infinite } }\n")
-                .arg(x)
-                .arg(y)
-                .arg((x + 300) % 640)
-                .arg(QString::number(0x204080 + i * 97 % 0xdfbf7f, 16).rightJustified(6, QLatin1Char('0')));
+        const QString color =
+            QString::number(0x204080 + i * 97 % 0xdfbf7f, 16).rightJustified(6, QLatin1Char('0'));
+        items += QStringLiteral("    Image { source: \"sprite.png\"; x: %1; y: %2").arg(x).arg(y);
+        if (moving)
+            items +=
+                QStringLiteral("\n        NumberAnimation on x { from: %1; to: %2; duration: 2000; loops: "
+                               "Animation.Infinite }")
+                    .arg(x)
+                    .arg((x + 300) % 640);
+        items += QStringLiteral(" }\n    Rectangle { color: \"#%1\"; width: 12; height: 12; x: %2; y: %3")
+                     .arg(color)
+                     .arg(y % 640)
+                     .arg(x);
+        if (moving)
+            items +=
+                QStringLiteral("\n        NumberAnimation on y { from: %1; to: %2; duration: 1500; loops: "
+                               "Animation.Infinite }")
+                    .arg(x)
+                    .arg((x + 300) % 960);
+        items += QStringLiteral(" }\n");
     }
-    return QStringLiteral("import QtQuick 2.15\nimport Lumo 1.0\n\nGameWindow {\n    width: 640\n    height: "
-                          "960\n    Scene {\n        width: 640\n        height: 960\n") +
-           items + QStringLiteral("    }\n}\n");
+    return QStringLiteral("import QtQuick 2.15\n\nItem {\n    width: 640\n    height: 960\n") + items +
+           QStringLiteral("}\n");
 }
 
-// Seconds the whole run took, or a negative value when it failed.
-double timeRun(const QString& main, const QString& renderer, int frames) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(QStringLiteral(LUMO_EXECUTABLE),
-                  {QStringLiteral("run"), QStringLiteral("--headless"), QStringLiteral("--renderer"),
-                   renderer, QStringLiteral("--frames"), QString::number(frames), QStringLiteral("--dt"),
-                   QStringLiteral("0.0166667"), main});
-    if (!process.waitForFinished(600000) || process.exitCode() != 0)
-        return -1;
-    return double(clock.nsecsElapsed()) / 1e9;
+struct RunResult {
+    bool ok = false;
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    QString output; // stdout
+};
+
+// Runs a program (stdout captured, stderr dropped) and measures its wall and CPU time.
+RunResult runProgram(const QString& program, const QStringList& args, bool headless) {
+    RunResult result;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return result;
+    std::vector<QByteArray> storage;
+    storage.push_back(program.toLocal8Bit());
+    for (const QString& a : args)
+        storage.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    timespec start{}, end{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], 1);
+        close(pipeFds[0]);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        dup2(devNull, 2);
+        if (headless)
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        else
+            unsetenv("QT_QPA_PLATFORM");
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    QByteArray out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, int(n));
+    close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.wallSeconds = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+    result.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    result.output = QString::fromLocal8Bit(out);
+    return result;
+}
+
+// The value after key in a "key value" line, or -1.
+double field(const QString& line, const char* key) {
+    const QRegularExpression re(QStringLiteral("\\b%1 ([-0-9.]+)").arg(QLatin1String(key)));
+    const QRegularExpressionMatch m = re.match(line);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+struct Row {
+    QString name;
+    double ms = -1, cpuMs = -1, drawCalls = -1, drawn = -1, frames = -1;
+    double cpuShare = -1; // static rows
+};
+
+struct Lumo {
+    QString executable;
+    bool hasStats = false;
+    QString label; // "" or " (before)"
+};
+
+Row lumoMoving(const Lumo& lumo, const QString& renderer, bool headless, const QString& scene, int shortRun,
+               int longRun) {
+    Row row;
+    row.name = (renderer == QLatin1String("cocos") ? QStringLiteral("cocos ") : QStringLiteral("qml ")) +
+               (headless ? QStringLiteral("headless") : QStringLiteral("window")) + lumo.label;
+    auto args = [&](int frames, bool stats) {
+        QStringList a = {QStringLiteral("run"),      QStringLiteral("--renderer"), renderer,
+                         QStringLiteral("--frames"), QString::number(frames),      QStringLiteral("--dt"),
+                         QLatin1String(kDt)};
+        if (headless)
+            a << QStringLiteral("--headless");
+        if (stats)
+            a << QStringLiteral("--stats");
+        return a << scene;
+    };
+    const RunResult a = runProgram(lumo.executable, args(shortRun, false), headless);
+    const RunResult b = runProgram(lumo.executable, args(longRun, lumo.hasStats), headless);
+    if (!a.ok || !b.ok) {
+        std::fprintf(stderr, "bench_lumo_renderers: the %s run failed\n", qPrintable(row.name));
+        return row;
+    }
+    const double frames = longRun - shortRun;
+    row.ms = (b.wallSeconds - a.wallSeconds) * 1000.0 / frames;
+    row.cpuMs = (b.cpuSeconds - a.cpuSeconds) * 1000.0 / frames;
+    if (lumo.hasStats) {
+        row.drawCalls =
+            renderer == QLatin1String("cocos") ? field(b.output, "draw_calls_per_drawn_frame") : -1;
+        row.drawn = field(b.output, "drawn");
+        row.frames = field(b.output, "frames");
+    }
+    return row;
+}
+
+Row lumoStatic(const Lumo& lumo, bool headless, const QString& scene) {
+    Row row;
+    row.name = QStringLiteral("cocos ") + (headless ? QStringLiteral("headless") : QStringLiteral("window")) +
+               lumo.label;
+    auto args = [&](int frames) {
+        QStringList a = {QStringLiteral("run"), QStringLiteral("--renderer"), QStringLiteral("cocos"),
+                         QStringLiteral("--frames"), QString::number(frames)};
+        if (headless)
+            a << QStringLiteral("--headless");
+        return a << scene;
+    };
+    const RunResult a = runProgram(lumo.executable, args(60), headless);
+    const RunResult b = runProgram(lumo.executable, args(360), headless);
+    if (!a.ok || !b.ok || b.wallSeconds <= a.wallSeconds)
+        return row;
+    row.cpuShare = (b.cpuSeconds - a.cpuSeconds) / (b.wallSeconds - a.wallSeconds);
+    return row;
+}
+
+QString cell(double v, int precision = 2) {
+    return v < 0 ? QStringLiteral("-") : QString::number(v, 'f', precision);
+}
+
+void printMovingRow(int items, const Row& row, double qtQuickMs) {
+    const QString drawn = row.drawn < 0 ? QStringLiteral("-")
+                                        : QStringLiteral("%1/%2").arg(int(row.drawn)).arg(int(row.frames));
+    std::printf("%6d  %-24s %9s %9s %11s %9s %9s\n", items, qPrintable(row.name), qPrintable(cell(row.ms)),
+                qPrintable(cell(row.cpuMs)), qPrintable(cell(row.drawCalls, 1)), qPrintable(drawn),
+                qPrintable(row.ms < 0 || qtQuickMs <= 0 ? QStringLiteral("-") : cell(row.ms / qtQuickMs, 3)));
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+    QCoreApplication app(argc, argv);
+    QStringList sizesText = {QStringLiteral("1000"), QStringLiteral("2000"), QStringLiteral("5000")};
+    QString before;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--sizes") && i + 1 < args.size())
+            sizesText = args[++i].split(QLatin1Char(','));
+        else if (args[i] == QLatin1String("--before") && i + 1 < args.size())
+            before = QFileInfo(args[++i]).absoluteFilePath();
+        else {
+            std::fprintf(stderr,
+                         "usage: bench_lumo_renderers [--sizes 1000,2000,5000] [--before OLD/bin/lumo]\n");
+            return 2;
+        }
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "bench_lumo_renderers: no DISPLAY: run it under xvfb-run (see the header)\n");
+        return 2;
+    }
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    sched_getaffinity(0, sizeof cpus, &cpus);
+    const int cores = CPU_COUNT(&cpus);
+    if (qEnvironmentVariableIsEmpty("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", QByteArray::number(cores));
+    std::printf("cores allowed: %d, LP_NUM_THREADS=%s\n", cores, qgetenv("LP_NUM_THREADS").constData());
+
+    std::vector<Lumo> lumos;
+    auto addLumo = [&](const QString& exe, const char* label) {
+        const RunResult help = runProgram(exe, {QStringLiteral("--help")}, true);
+        if (!help.ok) {
+            std::fprintf(stderr, "bench_lumo_renderers: %s does not run\n", qPrintable(exe));
+            return false;
+        }
+        lumos.push_back({exe, help.output.contains(QLatin1String("--stats")), QLatin1String(label)});
+        return true;
+    };
+    if (!before.isEmpty() && !addLumo(before, " (before)"))
+        return 1;
+    if (!addLumo(QStringLiteral(LUMO_EXECUTABLE), ""))
+        return 1;
+
     QTemporaryDir dir;
     QImage sprite(16, 16, QImage::Format_ARGB32);
     sprite.fill(QColor(255, 200, 0, 200));
     sprite.save(dir.filePath(QStringLiteral("sprite.png")));
-    QFile file(dir.filePath(QStringLiteral("main.qml")));
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(sceneText(count).toUtf8());
-    file.close();
     QFile config(dir.filePath(QStringLiteral("config.json")));
     if (config.open(QIODevice::WriteOnly))
         config.write(R"({ "title": "Renderer benchmark", "stage": "test" })");
     config.close();
+    auto writeScene = [&](const QString& name, int count, bool moving) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(sceneText(count, moving).toUtf8());
+        return file.fileName();
+    };
 
-    const int shortRun = 30, longRun = 330;
-    double perFrame[2] = {0, 0};
-    const char* renderers[2] = {"cocos", "qml"};
-    for (int r = 0; r < 2; ++r) {
-        const double a = timeRun(file.fileName(), QLatin1String(renderers[r]), shortRun);
-        const double b = timeRun(file.fileName(), QLatin1String(renderers[r]), longRun);
-        if (a < 0 || b < 0) {
-            std::fprintf(stderr, "the %s run failed\n", renderers[r]);
-            return 1;
+    const int shortRun = 60, longRun = 300;
+    std::printf("\nMoving scene (every item animated), %d - %d frames at dt 1/60 s\n", shortRun, longRun);
+    std::printf("%6s  %-24s %9s %9s %11s %9s %9s\n", "items", "row", "ms/frame", "cpu ms", "draw calls",
+                "drawn", "/QtQuick");
+    for (const QString& sizeText : sizesText) {
+        const int items = sizeText.toInt();
+        const QString scene = writeScene(QStringLiteral("moving-%1.qml").arg(items), items, true);
+        const RunResult qt =
+            runProgram(QStringLiteral(QTQUICK_HARNESS),
+                       {QStringLiteral("--frames"), QString::number(longRun - shortRun), scene}, false);
+        Row qtRow;
+        qtRow.name = QStringLiteral("Qt Quick window");
+        if (qt.ok && field(qt.output, "painted") == 1) {
+            qtRow.ms = field(qt.output, "ms_per_frame");
+            qtRow.cpuMs = field(qt.output, "cpu_ms_per_frame");
+        } else {
+            std::fprintf(stderr, "bench_lumo_renderers: the Qt Quick run failed or painted nothing\n");
         }
-        perFrame[r] = (b - a) / (longRun - shortRun) * 1000.0;
-        std::printf("%-5s renderer: %8.3f ms per frame (%d Images + %d Rectangles, all moving)\n",
-                    renderers[r], perFrame[r], count, count);
+        printMovingRow(items, qtRow, qtRow.ms);
+        for (const Lumo& lumo : lumos) {
+            printMovingRow(items, lumoMoving(lumo, QStringLiteral("cocos"), false, scene, shortRun, longRun),
+                           qtRow.ms);
+            printMovingRow(items, lumoMoving(lumo, QStringLiteral("cocos"), true, scene, shortRun, longRun),
+                           qtRow.ms);
+        }
+        for (const Lumo& lumo : lumos)
+            printMovingRow(items, lumoMoving(lumo, QStringLiteral("qml"), false, scene, shortRun, longRun),
+                           qtRow.ms);
+        std::fflush(stdout);
     }
-    std::printf("ratio cocos / qml: %.3f\n", perFrame[0] / perFrame[1]);
+
+    const int staticItems = 2000;
+    const QString staticScene = writeScene(QStringLiteral("static.qml"), staticItems, false);
+    std::printf("\nStatic scene (%d items, nothing moves), CPU share of one core at 60 fps\n", staticItems);
+    const RunResult qtStatic =
+        runProgram(QStringLiteral(QTQUICK_HARNESS),
+                   {QStringLiteral("--seconds"), QStringLiteral("5"), staticScene}, false);
+    std::printf("  %-24s %8s\n", "Qt Quick window",
+                qtStatic.ok ? qPrintable(QStringLiteral("%1 %").arg(field(qtStatic.output, "cpu_share") * 100,
+                                                                    0, 'f', 2))
+                            : "-");
+    for (const Lumo& lumo : lumos) {
+        for (bool headless : {false, true}) {
+            const Row row = lumoStatic(lumo, headless, staticScene);
+            std::printf("  %-24s %8s\n", qPrintable(row.name),
+                        row.cpuShare < 0
+                            ? "-"
+                            : qPrintable(QStringLiteral("%1 %").arg(row.cpuShare * 100, 0, 'f', 2)));
+        }
+    }
     return 0;
 }
