@@ -73,6 +73,7 @@ void CCClipNode::clearLayerBit() {
     // Window space: the projection maps 0..W x 0..H, so an identity model-view with a generous
     // rectangle covers every pixel of the target.
     static const GLfloat quad[] = {-32768, -32768, 32768, -32768, -32768, 32768, 32768, 32768};
+    CCQuadBatch::countDrawCalls(1);
     glPushMatrix();
     glLoadIdentity();
     glDisable(GL_TEXTURE_2D);
@@ -108,6 +109,8 @@ void CCClipNode::visit() {
     const GLuint mask = 1u << layer;
     const GLuint maskLessEqual = mask | (mask - 1);
     s_layer = layer;
+    // What was collected before is drawn under the stencil state that was set for it.
+    CCQuadBatch::shared().flush();
 
     const GLboolean stencilWasOn = glIsEnabled(GL_STENCIL_TEST);
     GLint writeMask = 0, func = 0, ref = 0, valueMask = 0, fail = 0, zFail = 0, zPass = 0;
@@ -133,16 +136,14 @@ void CCClipNode::visit() {
     // This layer's bit on inside the clipping shape.
     glStencilFunc(GL_NEVER, GLint(mask), mask);
     glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
-    glPushMatrix();
-    transform();
-    m_stencil->visit();
-    glPopMatrix();
+    visitInOwnSpace(m_stencil);
 
     // The children where this bit and every outer layer's bit are set.
     glDepthMask(depthWrites);
     glStencilFunc(GL_EQUAL, GLint(maskLessEqual), maskLessEqual);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     CCNode::visit();
+    CCQuadBatch::shared().flush();
 
     glStencilFunc(GLenum(func), ref, GLuint(valueMask));
     glStencilOp(GLenum(fail), GLenum(zFail), GLenum(zPass));

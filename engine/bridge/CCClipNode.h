@@ -20,7 +20,10 @@ public:
     // The clipping shape as four corners in the clip node's own coordinates (points, y up): an item's
     // rectangle after its own position, scale, rotation, transform origin and transforms.
     void setClippingQuad(const std::vector<cocos2d::CCPoint>& corners);
-    void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
+    void setClipsToBounds(bool clips) {
+        m_clipsToBounds = clips;
+        cocos2d::ccMarkFrameDirty();
+    }
     bool getClipsToBounds() const { return m_clipsToBounds; }
     // Turns the stencil rectangle about the clip node's origin (the parent item's top-left corner);
     // the clip node itself does not turn. Degrees clockwise.

@@ -74,6 +74,7 @@ std::vector<CCPoint> FilledPolygonNode::triangulate(const std::vector<CCPoint>& 
 }
 
 void FilledPolygonNode::setPoints(const std::vector<CCPoint>& points) {
+    ccMarkFrameDirty();
     m_points = points;
     m_texCoords.clear();
     if (m_texture || m_fill)
@@ -88,9 +89,11 @@ void FilledPolygonNode::setTexture(CCTexture2D* textureOrNull) {
     if (textureOrNull == m_texture)
         return;
     if (!textureOrNull) {
+        ccMarkFrameDirty();
         CC_SAFE_RELEASE_NULL(m_texture);
         return;
     }
+    ccMarkFrameDirty();
     textureOrNull->retain();
     CC_SAFE_RELEASE_NULL(m_texture);
     m_texture = textureOrNull;
@@ -114,6 +117,7 @@ void FilledPolygonNode::computeTexCoords() {
 void FilledPolygonNode::draw() {
     if (m_vertices.empty())
         return;
+    beginCustomDraw();
     if (m_texture && m_texCoords.size() == m_vertices.size()) {
         // Textures hold premultiplied colours: premultiply the tint and blend as the kit's sprites do.
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -139,4 +143,5 @@ void FilledPolygonNode::draw() {
     }
     glColor4f(1, 1, 1, 1);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    endCustomDraw();
 }

@@ -20,9 +20,18 @@ public:
 
     void setPoints(const std::vector<cocos2d::CCPoint>& points);
     void setTexture(cocos2d::CCTexture2D* textureOrNull);
-    void setColor(const cocos2d::ccColor4F& color) { m_color = color; }
-    void setFill(bool fill) { m_fill = fill; }
-    void setClose(bool close) { m_close = close; }
+    void setColor(const cocos2d::ccColor4F& color) {
+        m_color = color;
+        cocos2d::ccMarkFrameDirty();
+    }
+    void setFill(bool fill) {
+        m_fill = fill;
+        cocos2d::ccMarkFrameDirty();
+    }
+    void setClose(bool close) {
+        m_close = close;
+        cocos2d::ccMarkFrameDirty();
+    }
     const std::vector<cocos2d::CCPoint>& vertices() const { return m_vertices; }
     const std::vector<cocos2d::CCPoint>& texCoords() const { return m_texCoords; }
 

@@ -19,7 +19,10 @@ public:
     // Size of the item in points (the background covers (0, 0) to (width, -height)).
     void setItemSize(float width, float height);
     // Multiplies every colour's alpha (0 to 1).
-    void setOpacity(float opacity) { m_opacity = opacity; }
+    void setOpacity(float opacity) {
+        m_opacity = opacity;
+        cocos2d::ccMarkFrameDirty();
+    }
     float opacity() const { return m_opacity; }
 
     void draw() override;

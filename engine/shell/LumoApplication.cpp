@@ -4,6 +4,7 @@
 #include "EngineScene.h"
 #include "FixedStepAnimationDriver.h"
 #include "FpsQMLViewer.h"
+#include "FrameStatistics.h"
 #include "InputScript.h"
 #include "LumoAppDelegate.h"
 #include "LumoFileUtils.h"
@@ -33,6 +34,7 @@
 #include <cocos2d.h>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <string>
 
 using namespace cocos2d;
@@ -303,6 +305,10 @@ int LumoApplication::startApplication() {
         app.setFrameLimit(m_runOptions.frames);
         app.setFixedDeltaTime(m_runOptions.fixedDt);
         const unsigned lastFrame = m_runOptions.frames ? m_runOptions.frames - 1 : 0;
+        std::unique_ptr<FrameStatistics> stats;
+        if (m_runOptions.stats)
+            stats = std::make_unique<FrameStatistics>(m_runOptions.frames);
+        unsigned drawnBefore = 0;
         app.setFrameObserver(
             [this](unsigned frame) {
                 if (m_inputScript) {
@@ -311,7 +317,16 @@ int LumoApplication::startApplication() {
                     CCEGLView::sharedOpenGLView().pollEvents();
                 }
             },
-            [this, lastFrame](unsigned frame) {
+            [this, lastFrame, &stats, &drawnBefore](unsigned frame) {
+                if (stats) {
+                    const CCDirector* director = CCDirector::sharedDirector();
+                    if (director->getDrawnFrames() != drawnBefore)
+                        stats->frameDrawn(director->getDrawCallsOfLastDrawnFrame());
+                    drawnBefore = director->getDrawnFrames();
+                    stats->frameEnded(frame);
+                    if (frame == lastFrame)
+                        stats->print("cocos");
+                }
                 if (m_runOptions.frames && frame == lastFrame)
                     writeScreenshot();
             });
@@ -341,6 +356,12 @@ int LumoApplication::runQmlRenderer() {
         return QApplication::exec();
     // A scripted run: step a fixed number of frames, delivering the timed input before each one.
     const unsigned frames = m_runOptions.frames ? m_runOptions.frames : 1;
+    std::unique_ptr<FrameStatistics> stats;
+    QMetaObject::Connection countSwaps;
+    if (m_runOptions.stats) {
+        stats = std::make_unique<FrameStatistics>(frames);
+        countSwaps = connect(m_view, &QQuickWindow::frameSwapped, this, [&stats] { stats->frameDrawn(0); });
+    }
     for (unsigned frame = 0; (untilQuit || frame < frames) && m_appStarted; ++frame) {
         if (m_inputScript)
             m_inputScript->deliverToQuickWindow(frame, m_view,
@@ -356,6 +377,12 @@ int LumoApplication::runQmlRenderer() {
         }
         paintQuickFrame();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (stats)
+            stats->frameEnded(frame);
+    }
+    if (stats) {
+        disconnect(countSwaps);
+        stats->print("qml");
     }
     writeScreenshot();
     return 0;

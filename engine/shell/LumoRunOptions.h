@@ -12,4 +12,5 @@ struct LumoRunOptions {
     QString screenshotFile; // PNG written after the last frame
     QSize windowSize;       // window size applied once the main file is loaded; empty keeps the game's
     QString inputFile;      // timed input events, see InputScript
+    bool stats = false;     // print FrameStatistics after the last of `frames` frames
 };

@@ -1,6 +1,9 @@
 // The director runs the frame: dt, scheduler and actions (unless paused), clear (colour, depth and
 // stencil), pending scene switch, the node tree, frame-rate accounting, the FPS label, swap, then the
-// autorelease pool is drained. It owns the scheduler and the action manager. Sizes are points
+// autorelease pool is drained. A frame in which nothing changed what the window shows (see
+// ccMarkFrameDirty) is neither drawn nor swapped: the window keeps showing the last drawn frame,
+// while dt, the scheduler, actions and frame-rate accounting run as in any frame. It owns the scheduler and
+// the action manager. Sizes are points
 // (= pixels on this platform).
 #pragma once
 
@@ -56,7 +59,12 @@ public:
     void drawSceneWithoutTick(); // clear, draw, swap; scheduler and actions are not stepped
 
     float getFrameRate() const { return m_frameRate; } // frames per second, 0 until first measured
-    void setDisplayFPS(bool display) { m_displayFPS = display; }
+    void setDisplayFPS(bool display) {
+        if (display != m_displayFPS) {
+            m_displayFPS = display;
+            ccMarkFrameDirty();
+        }
+    }
     bool isDisplayFPS() const { return m_displayFPS; }
 
     void setLumoContentScaleFactor(double factor) { m_lumoContentScaleFactor = factor; } // stored only
@@ -71,6 +79,8 @@ public:
     // Seconds per frame from the source instead of the wall clock; null restores the wall clock.
     void setDeltaTimeSource(std::function<double()> sourceOrNull);
     unsigned getTotalFrames() const { return m_totalFrames; }
+    unsigned getDrawnFrames() const { return m_drawnFrames; } // frames drawn and swapped
+    unsigned getDrawCallsOfLastDrawnFrame() const { return m_lastDrawCalls; }
     ccTime getDeltaTime() const { return m_dt; }
 
 private:
@@ -79,6 +89,7 @@ private:
     void calculateDeltaTime();
     void accountFrame();
     void drawTree();
+    void drawAndSwap();
     void drawFPSLabel();
     void applyDefaultGLState();
 
@@ -101,6 +112,8 @@ private:
     std::function<double()> m_dtSource;
     ccTime m_dt = 0;
     unsigned m_totalFrames = 0;
+    unsigned m_drawnFrames = 0;
+    unsigned m_lastDrawCalls = 0;
     unsigned m_framesCounted = 0;
     double m_accumulated = 0;
     float m_frameRate = 0;

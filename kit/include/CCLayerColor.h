@@ -1,5 +1,8 @@
-// An untextured rectangle of one colour covering the content size (points). The colour is straight
-// (not premultiplied) and drawn with (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); alpha = opacity.
+// A rectangle of one colour covering the content size (points). The colour is straight (not
+// premultiplied) and drawn with (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); alpha = opacity. It is drawn
+// as a quad on the white texel of CCQuadBatch's white texture, so that rectangles batch with each
+// other; with that default blend the colour is premultiplied instead and drawn with (GL_ONE,
+// GL_ONE_MINUS_SRC_ALPHA), which gives the same picture and batches with sprites of that texture.
 #pragma once
 
 #include "CCLayer.h"
@@ -16,7 +19,10 @@ public:
     const ccColor3B& getColor() const { return m_color; }
     void setOpacity(GLubyte opacity);
     GLubyte getOpacity() const { return m_opacity; }
-    void setBlendFunc(const ccBlendFunc& blend) { m_blend = blend; }
+    void setBlendFunc(const ccBlendFunc& blend) {
+        m_blend = blend;
+        updateVertices();
+    }
     ccBlendFunc getBlendFunc() const { return m_blend; }
     void setContentSize(const CCSize& size) override;
     void draw() override;
@@ -26,8 +32,9 @@ private:
     ccColor3B m_color = {0, 0, 0};
     GLubyte m_opacity = 255;
     ccBlendFunc m_blend = kCCBlendFuncStraight;
-    GLfloat m_vertices[8] = {};
-    ccColor4B m_colors[4] = {};
+    ccV3F_C4B_T2F_Quad m_quad = {};      // in the layer's own space
+    ccV3F_C4B_T2F_Quad m_drawnQuad = {}; // in the space of the outermost visit
+    bool m_quadDirty = true;
 };
 
 } // namespace cocos2d

@@ -42,49 +42,98 @@ public:
     unsigned getChildrenCount() const { return static_cast<unsigned>(m_children.size()); }
     const std::vector<CCNode*>& getChildren() const { return m_children; } // by z, then arrival
 
-    // --- geometry ---
-    void setPosition(const CCPoint& position) { m_position = position; }
+    // --- geometry (a change marks the node's transform and the frame dirty) ---
+    void setPosition(const CCPoint& position) {
+        if (position.x != m_position.x || position.y != m_position.y) {
+            m_position = position;
+            transformChanged();
+        }
+    }
     const CCPoint& getPosition() const { return m_position; }
-    void setRotation(float degreesClockwise) { m_rotation = degreesClockwise; }
+    void setRotation(float degreesClockwise) { setGeometryValue(m_rotation, degreesClockwise); }
     float getRotation() const { return m_rotation; }
-    void setScale(float scale) { m_scaleX = m_scaleY = scale; }
-    void setScaleX(float scale) { m_scaleX = scale; }
-    void setScaleY(float scale) { m_scaleY = scale; }
+    void setScale(float scale) {
+        setGeometryValue(m_scaleX, scale);
+        setGeometryValue(m_scaleY, scale);
+    }
+    void setScaleX(float scale) { setGeometryValue(m_scaleX, scale); }
+    void setScaleY(float scale) { setGeometryValue(m_scaleY, scale); }
     float getScale() const { return m_scaleX; } // the x scale when x and y differ
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
-    void setAnchorPoint(const CCPoint& normalised) { m_anchorPoint = normalised; } // 0..1 of the content
+    void setAnchorPoint(const CCPoint& normalised) { // 0..1 of the content
+        setGeometryValue(m_anchorPoint.x, normalised.x);
+        setGeometryValue(m_anchorPoint.y, normalised.y);
+    }
     const CCPoint& getAnchorPoint() const { return m_anchorPoint; }
     CCPoint getAnchorPointInPoints() const;
     // true: the position is where the anchor point sits; false: where the bottom-left corner sits.
-    void setIsRelativeAnchorPoint(bool relative) { m_relativeAnchorPoint = relative; }
+    void setIsRelativeAnchorPoint(bool relative) {
+        if (relative != m_relativeAnchorPoint) {
+            m_relativeAnchorPoint = relative;
+            transformChanged();
+        }
+    }
     bool getIsRelativeAnchorPoint() const { return m_relativeAnchorPoint; }
-    virtual void setContentSize(const CCSize& size) { m_contentSize = size; } // points
+    virtual void setContentSize(const CCSize& size) { // points
+        setGeometryValue(m_contentSize.width, size.width);
+        setGeometryValue(m_contentSize.height, size.height);
+    }
     const CCSize& getContentSize() const { return m_contentSize; }
     CCRect boundingBox(); // in the parent's space
     // Depth offset (points along z, positive = nearer) applied before the node's transform.
-    void setVertexZ(float z) { m_vertexZ = z; }
+    void setVertexZ(float z) { setGeometryValue(m_vertexZ, z); }
     float getVertexZ() const { return m_vertexZ; }
 
-    virtual void setIsVisible(bool visible) { m_visible = visible; }
+    virtual void setIsVisible(bool visible);
     bool getIsVisible() const { return m_visible; }
     void setTag(int tag) { m_tag = tag; }
     int getTag() const { return m_tag; } // default kCCNodeTagInvalid (-1)
     // false: the node's own draw() is skipped, its children are still visited.
-    void setIsDrawableNode(bool drawable) { m_drawable = drawable; }
+    void setIsDrawableNode(bool drawable) {
+        if (drawable != m_drawable) {
+            m_drawable = drawable;
+            ccMarkFrameDirty();
+        }
+    }
     bool getIsDrawableNode() const { return m_drawable; }
     // The node is drawn without that node's own current rotation (re-read every frame); null = off.
     // Not retained: the other node must outlive this setting (it is normally the parent or grandparent).
-    void setRotationInversionNode(CCNode* nodeOrNull) { m_rotationInversionNode = nodeOrNull; }
+    void setRotationInversionNode(CCNode* nodeOrNull) {
+        m_rotationInversionNode = nodeOrNull;
+        transformChanged();
+    }
     CCNode* getRotationInversionNode() const { return m_rotationInversionNode; }
     float effectiveRotation() const; // own rotation minus the inversion node's rotation
 
     // --- drawing ---
-    // Invisible: nothing. Else push the matrix, transform(), children with z < 0, draw(), the rest, pop.
+    // Invisible: nothing. Else the node's world transform is brought up to date (recomputed only when
+    // its own transform, an ancestor's or its parent changed), then children with z < 0, draw(), the
+    // rest. Visiting does not change the GL matrices: kit nodes hand their quads, already in the space
+    // of the GL model-view matrix current when the outermost visit began, to CCQuadBatch, and the
+    // outermost visit flushes it when it ends.
     virtual void visit();
     virtual void draw();
     // Multiplies the GL model-view matrix by this node's parent transform (with vertex z).
     void transform();
+    // For nodes that draw with GL themselves, around their GL calls in draw(): draws the quads
+    // collected so far, pushes the GL model-view matrix and multiplies it by the node's world
+    // transform (so GL coordinates are the node's own); counts one draw call. End pops the matrix.
+    void beginCustomDraw();
+    void endCustomDraw();
+    // Visits other as if it were a child of this node (in this node's space), for nodes that draw
+    // extra content of their own from visit(); call it only while this node is being visited.
+    void visitInOwnSpace(CCNode* other);
+    // The node's transform to the space of the outermost visit, as of its last visit, with the sum of
+    // the vertex z of it and its ancestors.
+    const CCAffineTransform& getWorldTransformOfVisit() const { return m_world; }
+    // The frame of the node being visited: its children are placed in its world transform.
+    struct VisitFrame {
+        CCNode* owner;
+        bool changed; // the owner's world transform changed in this visit
+        const VisitFrame* outer;
+    };
+    float getWorldZOfVisit() const { return m_worldZ; }
 
     // --- CPU transforms (computed on demand, always current) ---
     CCAffineTransform nodeToParentTransform();
@@ -119,6 +168,23 @@ public:
     void resumeSchedulerAndActions();
 
 protected:
+    static const VisitFrame* currentVisitFrame();
+    // Recomputes the world transform when needed under the current visit frame; sets m_worldChanged.
+    void updateWorldTransform();
+    // True when draw() must recompute what it derived from the world transform.
+    bool worldTransformChanged() const { return m_worldChanged; }
+    void transformChanged() {
+        m_transformDirty = true;
+        m_transformCacheValid = false;
+        ccMarkFrameDirty();
+    }
+    void setGeometryValue(float& field, float value) {
+        if (field != value) {
+            field = value;
+            transformChanged();
+        }
+    }
+
     // Inserts after every child whose z is <= z, so equal z keeps arrival order.
     void insertChild(CCNode* child, int z);
     void detachChild(CCNode* child, bool cleanup);
@@ -140,6 +206,14 @@ protected:
     CCNode* m_parent = nullptr;
     CCNode* m_rotationInversionNode = nullptr;
     std::vector<CCNode*> m_children;
+
+    CCAffineTransform m_transform = {1, 0, 0, 1, 0, 0}; // nodeToParentTransform, while valid
+    bool m_transformCacheValid = false;
+    bool m_transformDirty = true; // changed since the last visit
+    bool m_worldChanged = true;
+    CCAffineTransform m_world = {1, 0, 0, 1, 0, 0};
+    float m_worldZ = 0;
+    const CCNode* m_worldParent = nullptr; // the frame owner m_world was computed under; null: outermost
 };
 
 } // namespace cocos2d

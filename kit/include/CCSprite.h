@@ -38,7 +38,10 @@ public:
     void setFlipY(bool flip);
     bool isFlipX() const { return m_flipX; }
     bool isFlipY() const { return m_flipY; }
-    void setBlendFunc(const ccBlendFunc& blend) { m_blend = blend; }
+    void setBlendFunc(const ccBlendFunc& blend) {
+        m_blend = blend;
+        ccMarkFrameDirty();
+    }
     ccBlendFunc getBlendFunc() const { return m_blend; }
     CCTexture2D* getTexture() const { return m_texture; } // retained by the sprite
     virtual void setTexture(CCTexture2D* texture);
@@ -61,12 +64,18 @@ public:
     // The quad in the sprite's own space (y up), vertex z 0.
     const ccV3F_C4B_T2F_Quad& getQuad() const { return m_quad; }
 
+    // Hands the quad to CCQuadBatch; its corners are transformed again only when the quad or the
+    // sprite's world transform changed since the last draw.
     void draw() override;
 
 protected:
     void updateQuadVertices();
     void updateQuadTexCoords();
     void updateQuadColor();
+    void quadChanged() {
+        m_quadDirty = true;
+        ccMarkFrameDirty();
+    }
 
     CCTexture2D* m_texture = nullptr;
     CCSpriteBatchNode* m_batchNode = nullptr; // not retained: the batch node clears it when it lets go
@@ -78,6 +87,8 @@ protected:
     bool m_flipX = false, m_flipY = false;
     ccBlendFunc m_blend = kCCBlendFuncPremultiplied;
     ccV3F_C4B_T2F_Quad m_quad = {};
+    ccV3F_C4B_T2F_Quad m_drawnQuad = {}; // m_quad in the space of the outermost visit
+    bool m_quadDirty = true;
 };
 
 } // namespace cocos2d

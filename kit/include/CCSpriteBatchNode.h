@@ -1,4 +1,5 @@
-// Draws many sprites of one texture with one draw call, at the batch node's own place in the tree.
+// Draws many sprites of one texture at the batch node's own place in the tree, through CCQuadBatch
+// (one draw call, shared with neighbouring quads of the same texture and blend).
 // Registered sprites ("descendants", retained, in atlas order) may have any parent: each is drawn from
 // its own world transform mapped into the batch's space, only while it and all its ancestors are
 // visible and it is in the running tree; its own draw does nothing while registered.
@@ -21,7 +22,10 @@ public:
     ~CCSpriteBatchNode() override;
 
     CCTexture2D* getTexture() const { return m_texture; }
-    void setBlendFunc(const ccBlendFunc& blend) { m_blend = blend; }
+    void setBlendFunc(const ccBlendFunc& blend) {
+        m_blend = blend;
+        ccMarkFrameDirty();
+    }
     ccBlendFunc getBlendFunc() const { return m_blend; }
     // Marked batches write depth only where texels are not fully transparent (alpha test).
     void setIsUsingDepth(bool usesDepth) { m_usesDepth = usesDepth; }
@@ -46,8 +50,6 @@ private:
     ccBlendFunc m_blend = kCCBlendFuncPremultiplied;
     bool m_usesDepth = false;
     std::vector<CCSprite*> m_descendants;
-    std::vector<ccV3F_C4B_T2F_Quad> m_quads; // rebuilt every draw, capacity kept
-    std::vector<GLushort> m_indices;
 };
 
 } // namespace cocos2d

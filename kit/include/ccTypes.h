@@ -86,4 +86,15 @@ struct ccV3F_C4B_T2F_Quad {
     ccV3F_C4B_T2F bl, br, tl, tr;
 };
 
+// Set by everything that changes what the next frame shows (a node's geometry, colour, texture or
+// place in the tree, a window event); the director draws and presents a frame only while it is set,
+// and clears it before drawing. Starts set, so that the first frame is drawn.
+inline bool& ccFrameDirtyFlag() {
+    static bool dirty = true;
+    return dirty;
+}
+inline void ccMarkFrameDirty() {
+    ccFrameDirtyFlag() = true;
+}
+
 } // namespace cocos2d

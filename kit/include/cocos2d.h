@@ -29,6 +29,7 @@
 #include "CCParticleSystem.h"
 #include "CCParticleSystemQuad.h"
 #include "CCPoolManager.h"
+#include "CCQuadBatch.h"
 #include "CCRenderTexture.h"
 #include "CCRepeat.h"
 #include "CCRepeatForever.h"

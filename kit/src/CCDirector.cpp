@@ -4,6 +4,7 @@
 #include "CCEGLView.h"
 #include "CCLabelTTF.h"
 #include "CCPoolManager.h"
+#include "CCQuadBatch.h"
 #include "CCScene.h"
 #include "CCScheduler.h"
 #include "CCSpriteFrameCache.h"
@@ -80,6 +81,7 @@ void CCDirector::applyDefaultGLState() {
 }
 
 void CCDirector::setOpenGLView(CCEGLView* view) {
+    ccMarkFrameDirty();
     m_view = view;
     if (!view || !view->isOpenGLReady()) {
         qWarning("CCDirector: WARNING: the OpenGL view is not ready");
@@ -105,6 +107,7 @@ void CCDirector::setProjection(int projection) {
 }
 
 void CCDirector::reshapeProjection(const CCSize& newWindowSize) {
+    ccMarkFrameDirty();
     m_winSize = newWindowSize;
     setProjection(m_projection);
 }
@@ -195,22 +198,27 @@ void CCDirector::drawScene() {
         m_scheduler->tick(m_dt);
         m_actionManager->update(m_dt);
     }
-    drawTree();
     accountFrame();
-    if (m_displayFPS) {
-        drawFPSLabel();
+    if (ccFrameDirtyFlag() || m_nextScene || (m_displayFPS && m_shownFrameRate != m_frameRate)) {
+        drawAndSwap();
     }
     ++m_totalFrames;
-    if (m_view) {
-        m_view->swapBuffers();
-    }
 }
 
 void CCDirector::drawSceneWithoutTick() {
+    drawAndSwap();
+}
+
+void CCDirector::drawAndSwap() {
+    // Cleared first: a draw that changes what the next frame shows marks it dirty again.
+    ccFrameDirtyFlag() = false;
+    CCQuadBatch::resetDrawCalls();
     drawTree();
     if (m_displayFPS) {
         drawFPSLabel();
     }
+    m_lastDrawCalls = CCQuadBatch::drawCalls();
+    ++m_drawnFrames;
     if (m_view) {
         m_view->swapBuffers();
     }

@@ -167,6 +167,7 @@ void CCLabelTTF::setHorizontalAlignment(CCTextAlignment alignment) {
     if (alignment != m_alignment) {
         m_alignment = alignment;
         m_dirty = true;
+        ccMarkFrameDirty();
     }
 }
 
@@ -177,6 +178,7 @@ void CCLabelTTF::setContent(std::shared_ptr<const CCLabelContent> content) {
 
 void CCLabelTTF::relayout() {
     m_dirty = true;
+    ccMarkFrameDirty(); // the texture is rendered before the next drawn frame
     if (m_content) {
         const CCSize size = m_content->pixelSize();
         setTextureRect(CCRect(0, 0, std::ceil(size.width), std::ceil(size.height)));

@@ -1,6 +1,7 @@
 #include "CCLayerColor.h"
 
 #include "CCDirector.h"
+#include "CCQuadBatch.h"
 
 namespace cocos2d {
 
@@ -46,25 +47,30 @@ void CCLayerColor::setContentSize(const CCSize& size) {
 
 void CCLayerColor::updateVertices() {
     const GLfloat w = m_contentSize.width, h = m_contentSize.height;
-    const GLfloat v[8] = {0, 0, w, 0, 0, h, w, h};
-    for (int i = 0; i < 8; ++i) {
-        m_vertices[i] = v[i];
+    ccColor4B c = ccc4(m_color.r, m_color.g, m_color.b, m_opacity);
+    if (m_blend == kCCBlendFuncStraight) {
+        // Premultiplied here, rounded, instead of by the blend stage.
+        c.r = static_cast<GLubyte>((c.r * m_opacity + 127) / 255);
+        c.g = static_cast<GLubyte>((c.g * m_opacity + 127) / 255);
+        c.b = static_cast<GLubyte>((c.b * m_opacity + 127) / 255);
     }
-    for (ccColor4B& c : m_colors) {
-        c = ccc4(m_color.r, m_color.g, m_color.b, m_opacity);
-    }
+    const float t = CCQuadBatch::whiteTexCoord();
+    m_quad.bl = ccV3F_C4B_T2F{0, 0, 0, c, t, t};
+    m_quad.br = ccV3F_C4B_T2F{w, 0, 0, c, t, t};
+    m_quad.tl = ccV3F_C4B_T2F{0, h, 0, c, t, t};
+    m_quad.tr = ccV3F_C4B_T2F{w, h, 0, c, t, t};
+    m_quadDirty = true;
+    ccMarkFrameDirty();
 }
 
 void CCLayerColor::draw() {
-    // Untextured: leave the texture states of the default GL contract for the duration of this draw.
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisable(GL_TEXTURE_2D);
-    glBlendFunc(m_blend.src, m_blend.dst);
-    glVertexPointer(2, GL_FLOAT, 0, m_vertices);
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_colors);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glEnable(GL_TEXTURE_2D);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (m_quadDirty || worldTransformChanged()) {
+        m_quadDirty = false;
+        CCQuadBatch::transformQuad(m_quad, getWorldTransformOfVisit(), getWorldZOfVisit(), m_drawnQuad);
+    }
+    const ccBlendFunc blend = m_blend == kCCBlendFuncStraight ? kCCBlendFuncPremultiplied : m_blend;
+    CCQuadBatch& batch = CCQuadBatch::shared();
+    batch.add(m_drawnQuad, batch.whiteTexture(), blend);
 }
 
 } // namespace cocos2d

@@ -3,6 +3,7 @@
 #include "CCAction.h"
 #include "CCActionManager.h"
 #include "CCDirector.h"
+#include "CCQuadBatch.h"
 #include "CCScheduler.h"
 
 #include <QtCore/QDebug>
@@ -16,6 +17,8 @@ namespace {
 // Retained snapshots of the child lists being visited, nested like the visits themselves. Reused across
 // frames so that visiting does not allocate once it has grown to the tree's size.
 std::vector<CCNode*> s_visitStack;
+// The node being visited, innermost first; null outside any visit.
+const CCNode::VisitFrame* s_frame = nullptr;
 
 CCScheduler* scheduler() {
     return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getScheduler() : nullptr;
@@ -73,6 +76,7 @@ void CCNode::addChild(CCNode* child, int z, int tag) {
     child->m_tag = tag;
     insertChild(child, z);
     child->m_parent = this;
+    child->transformChanged(); // placed under a new parent
     if (m_running) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -80,6 +84,7 @@ void CCNode::addChild(CCNode* child, int z, int tag) {
 }
 
 void CCNode::insertChild(CCNode* child, int z) {
+    ccMarkFrameDirty();
     child->m_zOrder = z;
     auto pos = std::upper_bound(m_children.begin(), m_children.end(), z,
                                 [](int zz, const CCNode* n) { return zz < n->m_zOrder; });
@@ -106,6 +111,7 @@ void CCNode::detachChild(CCNode* child, bool cleanup) {
     }
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it != m_children.end()) {
+        ccMarkFrameDirty();
         m_children.erase(it);
         child->m_parent = nullptr;
         child->release(); // the parent's reference
@@ -175,7 +181,17 @@ float CCNode::effectiveRotation() const {
     return m_rotationInversionNode ? m_rotation - m_rotationInversionNode->m_rotation : m_rotation;
 }
 
+void CCNode::setIsVisible(bool visible) {
+    if (visible != m_visible) {
+        m_visible = visible;
+        ccMarkFrameDirty();
+    }
+}
+
 CCAffineTransform CCNode::nodeToParentTransform() {
+    if (m_transformCacheValid && !m_rotationInversionNode) {
+        return m_transform;
+    }
     const CCPoint ap = getAnchorPointInPoints();
     const float radians = effectiveRotation() * static_cast<float>(M_PI) / 180.0f;
     const float c = std::cos(radians), s = std::sin(radians);
@@ -190,6 +206,8 @@ CCAffineTransform CCNode::nodeToParentTransform() {
     const float py = m_relativeAnchorPoint ? m_position.y : m_position.y + ap.y;
     t.tx = px - (t.a * ap.x + t.c * ap.y);
     t.ty = py - (t.b * ap.x + t.d * ap.y);
+    m_transform = t;
+    m_transformCacheValid = true;
     return t;
 }
 
@@ -228,6 +246,24 @@ void CCNode::transform() {
 
 void CCNode::draw() {}
 
+const CCNode::VisitFrame* CCNode::currentVisitFrame() {
+    return s_frame;
+}
+
+void CCNode::updateWorldTransform() {
+    const VisitFrame* outer = s_frame;
+    CCNode* parent = outer ? outer->owner : nullptr;
+    const bool changed =
+        m_transformDirty || m_rotationInversionNode || m_worldParent != parent || (outer && outer->changed);
+    if (changed) {
+        const CCAffineTransform local = nodeToParentTransform();
+        m_world = parent ? CCAffineTransformConcat(local, parent->m_world) : local;
+        m_worldZ = (parent ? parent->m_worldZ : 0) + m_vertexZ;
+        m_worldParent = parent;
+    }
+    m_worldChanged = changed;
+}
+
 void CCNode::visitRange(size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
         CCNode* child = s_visitStack[i];
@@ -238,12 +274,18 @@ void CCNode::visitRange(size_t begin, size_t end) {
 }
 
 void CCNode::visit() {
+    const VisitFrame* outer = s_frame;
     if (!m_visible) {
+        // Its subtree is not brought up to date now: it catches up when it is shown again.
+        if (outer && outer->changed) {
+            m_transformDirty = true;
+        }
         return;
     }
     retain(); // a draw call-back may release this node
-    glPushMatrix();
-    transform();
+    updateWorldTransform();
+    const VisitFrame frame = {this, m_worldChanged, outer};
+    s_frame = &frame;
     const size_t base = s_visitStack.size();
     size_t firstNonNegative = base;
     for (CCNode* child : m_children) {
@@ -263,8 +305,37 @@ void CCNode::visit() {
         s_visitStack[i]->release();
     }
     s_visitStack.resize(base);
-    glPopMatrix();
+    s_frame = outer;
+    m_transformDirty = false;
+    if (!outer) {
+        CCQuadBatch::shared().flush();
+    }
     release();
+}
+
+void CCNode::visitInOwnSpace(CCNode* other) {
+    if (!other) {
+        return;
+    }
+    const VisitFrame* outer = s_frame;
+    updateWorldTransform(); // this node's own visit recomputes again: its dirty mark stays until then
+    const VisitFrame frame = {this, m_worldChanged, outer};
+    s_frame = &frame;
+    other->visit();
+    s_frame = outer;
+}
+
+void CCNode::beginCustomDraw() {
+    CCQuadBatch::shared().flush();
+    CCQuadBatch::countDrawCalls(1);
+    const CCAffineTransform& t = m_world;
+    const GLfloat m[16] = {t.a, t.b, 0, 0, t.c, t.d, 0, 0, 0, 0, 1, 0, t.tx, t.ty, m_worldZ, 1};
+    glPushMatrix();
+    glMultMatrixf(m);
+}
+
+void CCNode::endCustomDraw() {
+    glPopMatrix();
 }
 
 void CCNode::onEnter() {

@@ -1,5 +1,7 @@
 #include "CCRenderTexture.h"
 
+#include "CCQuadBatch.h"
+
 #include "CCConfiguration.h"
 #include "CCDirector.h"
 #include "CCEGLView.h"
@@ -134,6 +136,7 @@ void CCRenderTexture::end(bool restoreViewport) {
         return;
     }
     m_active = false;
+    CCQuadBatch::shared().flush(); // what was drawn into the target
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

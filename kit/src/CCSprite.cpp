@@ -1,5 +1,6 @@
 #include "CCSprite.h"
 
+#include "CCQuadBatch.h"
 #include "CCSpriteFrame.h"
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
@@ -69,7 +70,7 @@ bool CCSprite::initWithTexture(CCTexture2D* texture) {
 }
 
 bool CCSprite::initWithTexture(CCTexture2D* texture, const CCRect& rect) {
-    m_anchorPoint = ccp(0.5f, 0.5f);
+    setAnchorPoint(ccp(0.5f, 0.5f));
     m_opacity = 255;
     m_color = ccWHITE;
     m_blend = kCCBlendFuncPremultiplied;
@@ -132,12 +133,14 @@ void CCSprite::updateQuadVertices() {
     m_quad.tr.x = x2;
     m_quad.tr.y = y2;
     m_quad.bl.z = m_quad.br.z = m_quad.tl.z = m_quad.tr.z = 0;
+    quadChanged();
 }
 
 void CCSprite::updateQuadTexCoords() {
     if (!m_texture || m_texture->getPixelsWide() == 0 || m_texture->getPixelsHigh() == 0) {
         return;
     }
+    quadChanged();
     const float W = static_cast<float>(m_texture->getPixelsWide());
     const float H = static_cast<float>(m_texture->getPixelsHigh());
     const CCRect& r = m_rect;
@@ -188,6 +191,7 @@ void CCSprite::updateQuadColor() {
         c.b = static_cast<GLubyte>(c.b * m_opacity / 255);
     }
     m_quad.bl.color = m_quad.br.color = m_quad.tl.color = m_quad.tr.color = c;
+    quadChanged();
 }
 
 void CCSprite::setOpacity(GLubyte opacity) {
@@ -239,13 +243,11 @@ void CCSprite::draw() {
     if (m_batchNode || !m_texture) {
         return;
     }
-    const GLsizei stride = sizeof(ccV3F_C4B_T2F);
-    glBindTexture(GL_TEXTURE_2D, m_texture->getName());
-    glBlendFunc(m_blend.src, m_blend.dst);
-    glVertexPointer(3, GL_FLOAT, stride, &m_quad.bl.x);
-    glColorPointer(4, GL_UNSIGNED_BYTE, stride, &m_quad.bl.color);
-    glTexCoordPointer(2, GL_FLOAT, stride, &m_quad.bl.u);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (m_quadDirty || worldTransformChanged()) {
+        m_quadDirty = false;
+        CCQuadBatch::transformQuad(m_quad, getWorldTransformOfVisit(), getWorldZOfVisit(), m_drawnQuad);
+    }
+    CCQuadBatch::shared().add(m_drawnQuad, m_texture->getName(), m_blend);
 }
 
 } // namespace cocos2d

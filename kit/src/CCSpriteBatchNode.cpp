@@ -1,5 +1,6 @@
 #include "CCSpriteBatchNode.h"
 
+#include "CCQuadBatch.h"
 #include "CCSprite.h"
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
@@ -9,11 +10,6 @@
 #include <algorithm>
 
 namespace cocos2d {
-
-namespace {
-// Quads per draw call: 16-bit indices address at most 65536 vertices.
-const size_t kQuadsPerCall = 16384;
-} // namespace
 
 CCSpriteBatchNode* CCSpriteBatchNode::batchNodeWithFile(const char* path) {
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path);
@@ -69,6 +65,7 @@ void CCSpriteBatchNode::insertChild(CCSprite* sprite, unsigned index) {
     const size_t at = std::min<size_t>(index, m_descendants.size());
     m_descendants.insert(m_descendants.begin() + static_cast<std::ptrdiff_t>(at), sprite);
     sprite->useBatchNode(this);
+    ccMarkFrameDirty();
 }
 
 void CCSpriteBatchNode::appendChild(CCSprite* sprite) {
@@ -83,6 +80,7 @@ void CCSpriteBatchNode::removeSpriteFromAtlas(CCSprite* sprite) {
     m_descendants.erase(m_descendants.begin() + index);
     sprite->useBatchNode(nullptr);
     sprite->release();
+    ccMarkFrameDirty();
 }
 
 void CCSpriteBatchNode::addChild(CCNode* child, int z, int tag) {
@@ -115,54 +113,29 @@ void CCSpriteBatchNode::draw() {
     if (m_descendants.empty() || !m_texture) {
         return;
     }
-    const CCAffineTransform worldToBatch = worldToNodeTransform();
-    m_quads.clear();
+    // Sprites are placed from their own world transforms: the tree's root space to the batch's
+    // space, then the batch's place in the visit.
+    const CCAffineTransform rootToVisit =
+        CCAffineTransformConcat(worldToNodeTransform(), getWorldTransformOfVisit());
+    const float batchZ = getWorldZOfVisit();
+    CCQuadBatch& batch = CCQuadBatch::shared();
+    if (m_usesDepth) {
+        batch.flush();
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0);
+    }
+    const GLuint texture = m_texture->getName();
+    ccV3F_C4B_T2F_Quad q;
     for (CCSprite* sprite : m_descendants) {
         if (!isShown(sprite)) {
             continue;
         }
-        const CCAffineTransform t = CCAffineTransformConcat(sprite->nodeToWorldTransform(), worldToBatch);
-        ccV3F_C4B_T2F_Quad q = sprite->getQuad();
-        const float z = sprite->getVertexZ();
-        for (ccV3F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
-            const CCPoint p = CCPointApplyAffineTransform(CCPoint(v->x, v->y), t);
-            v->x = p.x;
-            v->y = p.y;
-            v->z = z;
-        }
-        m_quads.push_back(q);
-    }
-    if (m_quads.empty()) {
-        return;
-    }
-    const size_t needed = std::min(m_quads.size(), kQuadsPerCall) * 6;
-    for (size_t i = m_indices.size() / 6; i * 6 < needed; ++i) {
-        const GLushort b = static_cast<GLushort>(i * 4);
-        // Two triangles per quad in strip corner order bl, br, tl, tr.
-        const GLushort quad[6] = {b,
-                                  static_cast<GLushort>(b + 1),
-                                  static_cast<GLushort>(b + 2),
-                                  static_cast<GLushort>(b + 3),
-                                  static_cast<GLushort>(b + 2),
-                                  static_cast<GLushort>(b + 1)};
-        m_indices.insert(m_indices.end(), quad, quad + 6);
+        const CCAffineTransform t = CCAffineTransformConcat(sprite->nodeToWorldTransform(), rootToVisit);
+        CCQuadBatch::transformQuad(sprite->getQuad(), t, batchZ + sprite->getVertexZ(), q);
+        batch.add(q, texture, m_blend);
     }
     if (m_usesDepth) {
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0);
-    }
-    glBindTexture(GL_TEXTURE_2D, m_texture->getName());
-    glBlendFunc(m_blend.src, m_blend.dst);
-    const GLsizei stride = sizeof(ccV3F_C4B_T2F);
-    for (size_t first = 0; first < m_quads.size(); first += kQuadsPerCall) {
-        const size_t count = std::min(kQuadsPerCall, m_quads.size() - first);
-        const ccV3F_C4B_T2F* base = &m_quads[first].bl;
-        glVertexPointer(3, GL_FLOAT, stride, &base->x);
-        glColorPointer(4, GL_UNSIGNED_BYTE, stride, &base->color);
-        glTexCoordPointer(2, GL_FLOAT, stride, &base->u);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, m_indices.data());
-    }
-    if (m_usesDepth) {
+        batch.flush();
         glDisable(GL_ALPHA_TEST);
     }
 }

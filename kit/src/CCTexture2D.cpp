@@ -177,6 +177,7 @@ bool CCTexture2D::initWithImage(const CCImage& image, CCTexture2DPixelFormat req
     m_contentSize = CCSize(static_cast<float>(w), static_cast<float>(h));
     m_format = format;
     m_premultiplied = true; // alpha is premultiplied; opaque formats are trivially so
+    ccMarkFrameDirty();
     return true;
 }
 
@@ -189,6 +190,7 @@ void CCTexture2D::setTexParameters(GLint minFilter, GLint magFilter, GLint wrapS
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
+    ccMarkFrameDirty();
 }
 
 void CCTexture2D::setAntiAliasTexParameters() {

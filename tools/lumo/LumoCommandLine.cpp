@@ -26,6 +26,9 @@ Options:
                          --frames draws one frame).
   --size WxH             Resize the window to W x H pixels once the game is loaded, as a player
                          resizing the window would.
+  --stats                With --frames: print one line about the frames after the first quarter:
+                         wall and CPU milliseconds per frame, CPU share of one core, frames drawn,
+                         draw calls per drawn frame (for benchmarks).
   --input FILE           Deliver the timed input events of FILE. One event per line, '#' starts a
                          comment; FRAME is the index of the frame before which the event arrives:
                            FRAME key-down KEY        FRAME key-up KEY     (KEY: Escape, Left, A, 2,
@@ -105,6 +108,8 @@ LumoCommandLine LumoCommandLine::parse(int argc, char** argv) {
             if (!okW || !okH || w <= 0 || h <= 0)
                 return invalid(QStringLiteral("--size takes WxH, for example 640x960"));
             result.options.windowSize = QSize(w, h);
+        } else if (arg == QLatin1String("--stats")) {
+            result.options.stats = true;
         } else if (arg == QLatin1String("--input")) {
             if (!value(&v))
                 return invalid(QStringLiteral("--input takes a file name"));
@@ -119,6 +124,8 @@ LumoCommandLine LumoCommandLine::parse(int argc, char** argv) {
     }
     if (result.mainFile.isEmpty())
         return invalid(QStringLiteral("no main QML file given"));
+    if (result.options.stats && !result.options.frames)
+        return invalid(QStringLiteral("--stats needs --frames"));
     result.action = Run;
     return result;
 }

@@ -353,6 +353,9 @@ void CCEGLView::handleWindowEvent(const SDL_WindowEvent& ev) {
     case SDL_WINDOWEVENT_CLOSE:
         CCDirector::sharedDirector()->end();
         break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        ccMarkFrameDirty(); // the window system lost what the window showed
+        break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         handleResize();
         break;
@@ -364,6 +367,7 @@ void CCEGLView::handleWindowEvent(const SDL_WindowEvent& ev) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SHOWN:
+        ccMarkFrameDirty();
         if (CCApplication* app = CCApplication::instance()) {
             app->applicationWillEnterForeground();
         }

@@ -1,0 +1,64 @@
+// The kit's one path for textured quads: consecutive quads that share a texture and a blend function
+// are drawn with one draw call from one vertex array, in the order they were added, so batching never
+// changes the picture. Quads arrive with their corners already in the space of the GL model-view
+// matrix that was current when the tree's visit began (nodes do not change the GL matrix while they
+// are visited, see CCNode::visit), colours premultiplied or straight as the blend function expects.
+//
+// Anything that draws with GL itself (engine nodes, the stencil of a clip node) calls flush() first,
+// so that what was collected before is drawn before it; CCNode::beginCustomDraw() does that and sets
+// the node's matrix. The outermost visit flushes when it ends.
+//
+// Draw calls are counted for tests and benchmarks (CCDirector reports them per drawn frame).
+// Single-threaded, like all of the kit; needs a current GL context while quads are added or flushed.
+#pragma once
+
+#include "CCGeometry.h"
+#include "ccTypes.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace cocos2d {
+
+class CCQuadBatch {
+public:
+    static CCQuadBatch& shared();
+
+    // Adds one quad (positions final, see above); draws what was collected first when the texture or
+    // the blend function differs from theirs.
+    void add(const ccV3F_C4B_T2F_Quad& quad, GLuint texture, const ccBlendFunc& blend) {
+        if (texture != m_texture || !(blend == m_blend) || m_quads.size() == m_quads.capacity()) {
+            switchTo(texture, blend);
+        }
+        m_quads.push_back(quad);
+    }
+    void flush(); // draws what was collected; nothing when empty
+    // out = quad with its corners transformed by t and their z set to z.
+    static void transformQuad(const ccV3F_C4B_T2F_Quad& quad, const CCAffineTransform& t, float z,
+                              ccV3F_C4B_T2F_Quad& out);
+    size_t pendingQuads() const { return m_quads.size(); }
+
+    // A texture whose texel at whiteTexCoord() is opaque white, for untextured quads (coloured layers),
+    // so that they batch with each other. Made on first use in the current GL context.
+    GLuint whiteTexture();
+    static float whiteTexCoord() { return 0.5f; }
+
+    // Draw calls issued since the last reset, the kit's own and those counted by custom draws.
+    static unsigned drawCalls() { return s_drawCalls; }
+    static void countDrawCalls(unsigned calls) { s_drawCalls += calls; }
+    static void resetDrawCalls() { s_drawCalls = 0; }
+
+private:
+    CCQuadBatch();
+    void switchTo(GLuint texture, const ccBlendFunc& blend);
+
+    std::vector<ccV3F_C4B_T2F_Quad> m_quads; // capacity fixed: quads per draw call
+    std::vector<GLushort> m_indices;         // two triangles per quad, made once
+    GLuint m_texture = 0;
+    ccBlendFunc m_blend = kCCBlendFuncPremultiplied;
+    GLuint m_whiteTexture = 0;
+    unsigned m_whiteTextureContext = 0;
+    static unsigned s_drawCalls;
+};
+
+} // namespace cocos2d
