@@ -1,6 +1,11 @@
-// Cost per frame of drawing N sprites through the kit (one draw call each) against the floor: the
-// same quads, pre-transformed, drawn by a bare GLES 1.1 loop with one draw call each and no state
-// changes. Runs headless (offscreen SDL) and prints milliseconds per frame and the ratio.
+// Cost per frame of drawing N sprites of one texture through the kit (each a node with its own
+// transform, batched by the kit) against the floor: the same quads, already in window space, drawn
+// the fastest way GLES 1.1 allows, one glDrawElements for all of them from one interleaved vertex
+// array with no state changes. Runs headless (offscreen SDL) and prints milliseconds per frame, draw
+// calls per frame and the ratio. Two kit rows: every sprite moving each frame (all transforms and
+// quads recomputed) and nothing moving (retained quads only handed to the batch).
+//
+// Run: LP_NUM_THREADS=2 taskset -c 2,3 build/bin/bench_kit_sprites
 #include <cocos2d.h>
 
 #include <chrono>
@@ -52,15 +57,19 @@ int main() {
     CCTexture2D* texture = new CCTexture2D();
     texture->initWithImage(image);
 
-    std::printf("%8s %14s %14s %8s\n", "sprites", "kit ms/frame", "bare ms/frame", "ratio");
+    std::printf("%8s %12s %12s %12s %6s %6s %10s %10s\n", "sprites", "kit still", "kit moving", "floor",
+                "calls", "floor", "still/fl", "moving/fl");
+    std::printf("%8s %12s %12s %12s %6s %6s\n", "", "ms/frame", "ms/frame", "ms/frame", "kit", "calls");
     for (int n : {1000, 5000}) {
         std::mt19937 random(42);
         std::uniform_real_distribution<float> x(0, kWidth), y(0, kHeight), angle(0, 360);
         CCScene* scene = CCScene::node();
         scene->retain();
         std::vector<ccV3F_C4B_T2F_Quad> quads(static_cast<size_t>(n));
+        std::vector<CCSprite*> sprites;
         for (int i = 0; i < n; ++i) {
             CCSprite* sprite = CCSprite::spriteWithTexture(texture);
+            sprites.push_back(sprite);
             sprite->setPosition(ccp(x(random), y(random)));
             sprite->setRotation(angle(random));
             scene->addChild(sprite);
@@ -76,25 +85,43 @@ int main() {
         }
         CCPoolManager::sharedPoolManager()->pop();
 
-        const double kit = msPerFrame([&] {
+        unsigned kitCalls = 0;
+        const double kitStill = msPerFrame([&] {
             clearFrame();
-            glPushMatrix();
+            CCQuadBatch::resetDrawCalls();
             scene->visit();
-            glPopMatrix();
+            kitCalls = CCQuadBatch::drawCalls();
         });
+        float step = 0;
+        const double kitMoving = msPerFrame([&] {
+            clearFrame();
+            step = step > 0 ? -0.25f : 0.25f;
+            for (CCSprite* sprite : sprites) {
+                sprite->setPosition(ccp(sprite->getPosition().x + step, sprite->getPosition().y));
+            }
+            scene->visit();
+        });
+        // The floor: two triangles per quad from one index list, one call for all.
+        std::vector<GLushort> indices;
+        for (int i = 0; i < n; ++i) {
+            const GLushort b = static_cast<GLushort>(i * 4);
+            for (GLushort k : {0, 1, 2, 3, 2, 1}) {
+                indices.push_back(static_cast<GLushort>(b + k));
+            }
+        }
         const GLsizei stride = sizeof(ccV3F_C4B_T2F);
         const double bare = msPerFrame([&] {
             clearFrame();
             glBindTexture(GL_TEXTURE_2D, texture->getName());
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            for (const ccV3F_C4B_T2F_Quad& q : quads) {
-                glVertexPointer(3, GL_FLOAT, stride, &q.bl.x);
-                glColorPointer(4, GL_UNSIGNED_BYTE, stride, &q.bl.color);
-                glTexCoordPointer(2, GL_FLOAT, stride, &q.bl.u);
-                glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-            }
+            glVertexPointer(3, GL_FLOAT, stride, &quads[0].bl.x);
+            glColorPointer(4, GL_UNSIGNED_BYTE, stride, &quads[0].bl.color);
+            glTexCoordPointer(2, GL_FLOAT, stride, &quads[0].bl.u);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT,
+                           indices.data());
         });
-        std::printf("%8d %14.3f %14.3f %8.2f\n", n, kit, bare, kit / bare);
+        std::printf("%8d %12.3f %12.3f %12.3f %6u %6d %10.2f %10.2f\n", n, kitStill, kitMoving, bare,
+                    kitCalls, 1, kitStill / bare, kitMoving / bare);
         scene->release();
     }
     texture->release();

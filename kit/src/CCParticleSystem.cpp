@@ -202,6 +202,8 @@ void CCParticleSystem::updateParticle(CCParticle& p, ccTime dt) {
 void CCParticleSystem::update(ccTime dt) {
     if (!(dt > 0))
         return;
+    if (m_particleCount > 0 || m_active)
+        ccMarkFrameDirty(); // particles move, are born or die
     if (m_active) {
         if (std::isfinite(m_emissionRate) && m_emissionRate > 0) {
             const float rate = 1.0f / m_emissionRate;

@@ -95,6 +95,7 @@ void CCParticleSystemQuad::draw() {
         v += 6;
     }
 
+    beginCustomDraw(); // the corners are in this node's space
     const ccBlendFunc blend = getBlendFunc();
     if (texture)
         glBindTexture(GL_TEXTURE_2D, texture->getName());
@@ -111,6 +112,7 @@ void CCParticleSystemQuad::draw() {
         glEnable(GL_TEXTURE_2D);
     if (!(blend == kCCBlendFuncPremultiplied))
         glBlendFunc(kCCBlendFuncPremultiplied.src, kCCBlendFuncPremultiplied.dst);
+    endCustomDraw();
 }
 
 } // namespace cocos2d
