@@ -64,6 +64,7 @@ public:
 private:
     void relayout();
     void renderTexture();
+    void renderTextureForThisFrame();
     std::string m_string;
     std::string m_fontName;
     float m_fontSize = 12;

@@ -215,7 +215,10 @@ void CCDirector::drawAndSwap() {
     CCQuadBatch::resetDrawCalls();
     drawTree();
     if (m_displayFPS) {
+        // The label's new text is drawn in this frame: it does not ask for another one.
+        const bool frameDirty = ccFrameDirtyFlag();
         drawFPSLabel();
+        ccFrameDirtyFlag() = frameDirty;
     }
     m_lastDrawCalls = CCQuadBatch::drawCalls();
     ++m_drawnFrames;

@@ -249,16 +249,24 @@ void CCLabelTTF::renderTexture() {
 
 void CCLabelTTF::visit() {
     if (m_dirty && m_visible) {
-        renderTexture();
+        renderTextureForThisFrame();
     }
     CCSprite::visit();
 }
 
 void CCLabelTTF::draw() {
     if (m_dirty) {
-        renderTexture();
+        renderTextureForThisFrame();
     }
     CCSprite::draw();
+}
+
+void CCLabelTTF::renderTextureForThisFrame() {
+    // The change that asked for the texture already made this frame dirty; the new texture and quad
+    // are drawn now and do not ask for another frame.
+    const bool frameDirty = ccFrameDirtyFlag();
+    renderTexture();
+    ccFrameDirtyFlag() = frameDirty;
 }
 
 } // namespace cocos2d

@@ -1,0 +1,198 @@
+// Batched drawing: consecutive quads of one texture and blend share a draw call, order is kept
+// exactly (a custom GL draw and a texture change end a batch), and retained quads follow every change
+// of their own or an ancestor's transform. Real GLES 1.1 context, pixels read back.
+#include "kitgltestview.h"
+
+#include <cocos2d.h>
+
+#include <QtTest/QtTest>
+
+using namespace cocos2d;
+using kittest::at;
+using kittest::near;
+
+namespace {
+const int kW = 200, kH = 150;
+
+// Draws a green square with its own GL calls, as engine nodes do.
+class GreenSquareNode : public CCNode {
+public:
+    void draw() override {
+        beginCustomDraw();
+        static const GLfloat square[] = {0, 0, 20, 0, 0, 20, 20, 20};
+        glDisable(GL_TEXTURE_2D);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor4f(0, 1, 0, 1);
+        glVertexPointer(2, GL_FLOAT, 0, square);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glColor4f(1, 1, 1, 1);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnable(GL_TEXTURE_2D);
+        endCustomDraw();
+    }
+};
+
+CCLayerColor* square(const ccColor4B& color, float x, float y, float size = 20) {
+    CCLayerColor* layer = CCLayerColor::layerWithColorWidthHeight(color, size, size);
+    layer->setPosition(ccp(x, y));
+    return layer;
+}
+} // namespace
+
+class tst_KitQuadBatch : public QObject {
+    Q_OBJECT
+    CCScene* m_scene = nullptr;
+    CCTexture2D* m_red = nullptr;
+    CCTexture2D* m_blue = nullptr;
+
+    CCTexture2D* solidTexture(const QColor& color) {
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(color);
+        CCImage image;
+        image.initWithQImage(picture);
+        auto* texture = new CCTexture2D();
+        texture->initWithImage(image);
+        return texture;
+    }
+    CCSprite* sprite(CCTexture2D* texture, float x, float y) {
+        CCSprite* s = CCSprite::spriteWithTexture(texture);
+        s->setAnchorPoint(ccp(0, 0));
+        s->setPosition(ccp(x, y));
+        return s;
+    }
+    unsigned drawCalls(const char* name = nullptr) {
+        CCQuadBatch::resetDrawCalls();
+        m_last = kittest::renderNode(m_scene, name);
+        return CCQuadBatch::drawCalls();
+    }
+    QImage m_last;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(kittest::openView(kW, kH));
+        m_red = solidTexture(Qt::red);
+        m_blue = solidTexture(Qt::blue);
+    }
+    void cleanupTestCase() {
+        CC_SAFE_RELEASE_NULL(m_red);
+        CC_SAFE_RELEASE_NULL(m_blue);
+        kittest::closeView();
+    }
+    void init() {
+        m_scene = CCScene::node();
+        m_scene->retain();
+    }
+    void cleanup() {
+        CC_SAFE_RELEASE_NULL(m_scene);
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+
+    // Runs of one texture and blend are one call each, whatever nodes the quads come from; the
+    // picture keeps tree order where the runs overlap.
+    void drawCallsFollowRunsOfTextureAndBlend() {
+        for (int i = 0; i < 50; ++i) {
+            CCNode* holder = CCNode::node(); // each sprite under its own node, as the bridge makes them
+            holder->setPosition(ccp(float(i % 10) * 4, float(i / 10) * 4));
+            holder->addChild(sprite(m_red, 0, 0));
+            m_scene->addChild(holder);
+        }
+        QCOMPARE(drawCalls(), 1u);
+        for (int i = 0; i < 30; ++i)
+            m_scene->addChild(square(ccc4(255, 255, 0, 255), float(100 + i), 10, 10));
+        QCOMPARE(drawCalls(), 2u); // the rectangles share the white texture
+        m_scene->addChild(sprite(m_blue, 4, 4));
+        m_scene->addChild(sprite(m_red, 8, 8));
+        QCOMPARE(drawCalls("quadbatch-runs"), 4u);
+        QVERIFY(near(at(m_last, 2, 2), Qt::red));
+        QVERIFY(near(at(m_last, 6, 6), Qt::blue));  // drawn after the first red run
+        QVERIFY(near(at(m_last, 14, 14), Qt::red)); // and under the last red sprite
+        QVERIFY(near(at(m_last, 135, 15), Qt::yellow));
+        // Another blend function ends a run as well.
+        CCSprite* opaque = sprite(m_red, 60, 60);
+        opaque->setBlendFunc(ccBlendFunc{GL_ONE, GL_ZERO});
+        m_scene->addChild(opaque);
+        QCOMPARE(drawCalls(), 5u);
+    }
+
+    // A node that draws with GL itself sees everything collected before it drawn first, and what
+    // comes after it is drawn on top.
+    void customDrawKeepsItsPlaceInTheOrder() {
+        m_scene->addChild(sprite(m_red, 10, 10), 0);
+        auto* green = new GreenSquareNode();
+        green->setPosition(ccp(14, 14));
+        m_scene->addChild(green, 1);
+        green->release();
+        m_scene->addChild(sprite(m_red, 18, 18), 2);
+        QCOMPARE(drawCalls("quadbatch-custom"), 3u);
+        QVERIFY(near(at(m_last, 12, 12), Qt::red));
+        QVERIFY(near(at(m_last, 16, 16), Qt::green)); // over the first sprite
+        QVERIFY(near(at(m_last, 24, 24), Qt::red));   // under the second
+        QVERIFY(near(at(m_last, 31, 31), Qt::green)); // beside the second: the square reaches 34
+    }
+
+    // A retained quad is recomputed when its own transform, an ancestor's, or its place in the tree
+    // changes, also when that happened while it was hidden.
+    void retainedQuadsFollowEveryTransformChange() {
+        CCNode* outer = CCNode::node();
+        CCNode* inner = CCNode::node();
+        CCLayerColor* red = square(ccc4(255, 0, 0, 255), 0, 0);
+        outer->addChild(inner);
+        inner->addChild(red);
+        m_scene->addChild(outer);
+        drawCalls();
+        QVERIFY(near(at(m_last, 10, 10), Qt::red));
+
+        outer->setPosition(ccp(50, 0)); // an ancestor moves
+        drawCalls();
+        QVERIFY(near(at(m_last, 60, 10), Qt::red));
+        QVERIFY(near(at(m_last, 10, 10), Qt::black));
+
+        inner->setIsVisible(false); // moved while its parent is hidden, shown again
+        drawCalls();
+        outer->setPosition(ccp(100, 0));
+        drawCalls();
+        QVERIFY(near(at(m_last, 110, 10), Qt::black));
+        inner->setIsVisible(true);
+        drawCalls();
+        QVERIFY(near(at(m_last, 110, 10), Qt::red));
+
+        red->setScale(2); // its own transform; colour and size as well
+        red->setColor(ccc3(0, 0, 255));
+        drawCalls();
+        QVERIFY(near(at(m_last, 125, 25), Qt::blue)); // 100..120 doubled about its centre: 90..130
+        red->setContentSize(CCSize(10, 10));
+        drawCalls();
+        QVERIFY(near(at(m_last, 125, 25), Qt::black)); // 95..115
+        QVERIFY(near(at(m_last, 112, 12), Qt::blue));
+
+        red->retain(); // moved under another parent
+        red->removeFromParentAndCleanup(false);
+        m_scene->addChild(red);
+        red->release();
+        drawCalls();
+        QVERIFY(near(at(m_last, 10, 10), Qt::blue));
+        QVERIFY(near(at(m_last, 110, 10), Qt::black));
+    }
+
+    // The same node visited as the outermost node and as a child is placed right both times.
+    void outermostAndChildVisitsAgree() {
+        CCNode* holder = CCNode::node();
+        holder->setPosition(ccp(40, 40));
+        CCLayerColor* red = square(ccc4(255, 0, 0, 255), 10, 10);
+        holder->addChild(red);
+        m_scene->addChild(holder);
+        drawCalls();
+        QVERIFY(near(at(m_last, 55, 55), Qt::red));
+        const QImage alone = kittest::renderNode(red);
+        QVERIFY(near(at(alone, 15, 15), Qt::red));
+        QVERIFY(near(at(alone, 55, 55), Qt::black));
+        drawCalls();
+        QVERIFY(near(at(m_last, 55, 55), Qt::red));
+        QVERIFY(near(at(m_last, 15, 15), Qt::black));
+    }
+};
+
+QTEST_MAIN(tst_KitQuadBatch)
+#include "tst_kitquadbatch.moc"
