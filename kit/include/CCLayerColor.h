@@ -1,8 +1,9 @@
 // A rectangle of one colour covering the content size (points). The colour is straight (not
 // premultiplied) and drawn with (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); alpha = opacity. It is drawn
-// as a quad on the white texel of CCQuadBatch's white texture, so that rectangles batch with each
-// other; with that default blend the colour is premultiplied instead and drawn with (GL_ONE,
-// GL_ONE_MINUS_SRC_ALPHA), which gives the same picture and batches with sprites of that texture.
+// as a quad on white texels (CCQuadBatch::whiteTexture: those of the atlas page being drawn, else
+// the kit's white texture), so that rectangles batch with each other and with the sprites around
+// them; with that default blend the colour is premultiplied instead and drawn with (GL_ONE,
+// GL_ONE_MINUS_SRC_ALPHA), which gives the same picture and batches with sprites.
 #pragma once
 
 #include "CCLayer.h"

@@ -38,10 +38,11 @@ public:
                               ccV3F_C4B_T2F_Quad& out);
     size_t pendingQuads() const { return m_quads.size(); }
 
-    // A texture whose texel at whiteTexCoord() is opaque white, for untextured quads (coloured layers),
-    // so that they batch with each other. Made on first use in the current GL context.
-    GLuint whiteTexture();
-    static float whiteTexCoord() { return 0.5f; }
+    // For untextured quads (coloured layers): a texture with opaque white texels and the texture
+    // coordinate (both axes) of one. That is the texture of the quads collected last when it has
+    // white texels (an atlas page), so that the quad joins their draw call; otherwise a white texture
+    // of the kit's own, made on first use in the current GL context.
+    GLuint whiteTexture(float* texCoord);
 
     // Draw calls issued since the last reset, the kit's own and those counted by custom draws.
     static unsigned drawCalls() { return s_drawCalls; }

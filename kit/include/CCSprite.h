@@ -61,8 +61,9 @@ public:
     // Batch drawing (set by CCSpriteBatchNode): while batched the sprite's own draw does nothing.
     void useBatchNode(CCSpriteBatchNode* batchNode) { m_batchNode = batchNode; }
     CCSpriteBatchNode* getBatchNode() const { return m_batchNode; }
-    // The quad in the sprite's own space (y up), vertex z 0.
-    const ccV3F_C4B_T2F_Quad& getQuad() const { return m_quad; }
+    // The quad in the sprite's own space (y up), vertex z 0, with texture coordinates in the GL
+    // texture the picture is sampled from (CCTexture2D::getSampleName).
+    const ccV3F_C4B_T2F_Quad& getQuad();
 
     // Hands the quad to CCQuadBatch; its corners are transformed again only when the quad or the
     // sprite's world transform changed since the last draw.
@@ -89,6 +90,7 @@ protected:
     ccV3F_C4B_T2F_Quad m_quad = {};
     ccV3F_C4B_T2F_Quad m_drawnQuad = {}; // m_quad in the space of the outermost visit
     bool m_quadDirty = true;
+    GLuint m_sampledName = 0; // the GL texture the texture coordinates were computed for
 };
 
 } // namespace cocos2d

@@ -6,7 +6,7 @@
 #include "CCGeometry.h"
 #include "CCObject.h"
 
-class QImage;
+#include <QtGui/QImage>
 
 namespace cocos2d {
 
@@ -21,16 +21,30 @@ public:
     // with alpha, RGB888 for opaque ones; PVRTC is not available and falls back to RGBA8888).
     bool initWithImage(const CCImage& image,
                        CCTexture2DPixelFormat requested = kCCTexture2DPixelFormat_Automatic);
+    // Like initWithImage, but a small picture with alpha in the default RGBA8888 format is placed on a
+    // shared atlas page (sprites of different pictures then batch); others get their own texture.
+    bool initWithImageInAtlas(const CCImage& image);
     // Allocates an RGBA8888 texture of the given pixel size with undefined content.
     bool initWithSize(unsigned widthPixels, unsigned heightPixels);
 
     CCSize getContentSize() const { return m_contentSize; } // points
     unsigned getPixelsWide() const { return m_pixelsWide; }
     unsigned getPixelsHigh() const { return m_pixelsHigh; }
-    GLuint getName() const { return m_name; }
+    // A GL texture holding exactly this picture (texture coordinates 0..1). A texture on an atlas page
+    // makes one the first time it is asked for (for drawing code that samples the whole texture).
+    GLuint getName();
+    // Where sprites sample the picture: the GL texture (the atlas page, or the texture's own) and the
+    // picture's top-left texel and the size of that GL texture, in texels.
+    GLuint getSampleName() const { return m_atlasPage ? m_atlasPage : m_name; }
+    unsigned getSampleX() const { return m_atlasPage ? m_atlasX : 0; }
+    unsigned getSampleY() const { return m_atlasPage ? m_atlasY : 0; }
+    unsigned getSampleWide() const;
+    unsigned getSampleHigh() const;
+    bool isInAtlas() const { return m_atlasPage != 0; }
     CCTexture2DPixelFormat getPixelFormat() const { return m_format; } // the format really stored
     bool hasPremultipliedAlpha() const { return m_premultiplied; }
     void setPremultipliedAlpha(bool premultiplied) { m_premultiplied = premultiplied; }
+    // Parameters other than linear filtering with clamping move a texture off its atlas page.
     void setTexParameters(GLint minFilter, GLint magFilter, GLint wrapS, GLint wrapT);
     void setAntiAliasTexParameters(); // linear filtering
     void setAliasTexParameters();     // nearest filtering
@@ -41,7 +55,11 @@ public:
 
 private:
     void deleteName();
+    void leaveAtlas();
     GLuint m_name = 0;
+    GLuint m_atlasPage = 0; // not owned
+    unsigned m_atlasX = 0, m_atlasY = 0;
+    QImage m_atlasCopy;        // the picture, for a texture of its own made on demand
     unsigned m_generation = 0; // GL context generation the name belongs to
     unsigned m_pixelsWide = 0, m_pixelsHigh = 0;
     CCSize m_contentSize;

@@ -54,11 +54,10 @@ void CCLayerColor::updateVertices() {
         c.g = static_cast<GLubyte>((c.g * m_opacity + 127) / 255);
         c.b = static_cast<GLubyte>((c.b * m_opacity + 127) / 255);
     }
-    const float t = CCQuadBatch::whiteTexCoord();
-    m_quad.bl = ccV3F_C4B_T2F{0, 0, 0, c, t, t};
-    m_quad.br = ccV3F_C4B_T2F{w, 0, 0, c, t, t};
-    m_quad.tl = ccV3F_C4B_T2F{0, h, 0, c, t, t};
-    m_quad.tr = ccV3F_C4B_T2F{w, h, 0, c, t, t};
+    m_quad.bl = ccV3F_C4B_T2F{0, 0, 0, c, 0, 0};
+    m_quad.br = ccV3F_C4B_T2F{w, 0, 0, c, 0, 0};
+    m_quad.tl = ccV3F_C4B_T2F{0, h, 0, c, 0, 0};
+    m_quad.tr = ccV3F_C4B_T2F{w, h, 0, c, 0, 0};
     m_quadDirty = true;
     ccMarkFrameDirty();
 }
@@ -70,7 +69,12 @@ void CCLayerColor::draw() {
     }
     const ccBlendFunc blend = m_blend == kCCBlendFuncStraight ? kCCBlendFuncPremultiplied : m_blend;
     CCQuadBatch& batch = CCQuadBatch::shared();
-    batch.add(m_drawnQuad, batch.whiteTexture(), blend);
+    float t = 0;
+    const GLuint texture = batch.whiteTexture(&t);
+    for (ccV3F_C4B_T2F* v : {&m_drawnQuad.bl, &m_drawnQuad.br, &m_drawnQuad.tl, &m_drawnQuad.tr}) {
+        v->u = v->v = t;
+    }
+    batch.add(m_drawnQuad, texture, blend);
 }
 
 } // namespace cocos2d

@@ -1,6 +1,7 @@
 #include "CCQuadBatch.h"
 
 #include "CCEGLView.h"
+#include "CCImageAtlas.h"
 
 namespace cocos2d {
 
@@ -66,7 +67,12 @@ void CCQuadBatch::transformQuad(const ccV3F_C4B_T2F_Quad& quad, const CCAffineTr
     }
 }
 
-GLuint CCQuadBatch::whiteTexture() {
+GLuint CCQuadBatch::whiteTexture(float* texCoord) {
+    if (!m_quads.empty() && CCImageAtlas::shared().isPage(m_texture)) {
+        *texCoord = CCImageAtlas::whiteTexCoord();
+        return m_texture;
+    }
+    *texCoord = 0.5f;
     const unsigned context = CCEGLView::sharedOpenGLView().contextGeneration();
     if (m_whiteTexture && m_whiteTextureContext == context) {
         return m_whiteTexture;

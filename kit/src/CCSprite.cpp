@@ -141,9 +141,13 @@ void CCSprite::updateQuadTexCoords() {
         return;
     }
     quadChanged();
-    const float W = static_cast<float>(m_texture->getPixelsWide());
-    const float H = static_cast<float>(m_texture->getPixelsHigh());
-    const CCRect& r = m_rect;
+    // The rect in the GL texture the picture is sampled from (its own, or an atlas page).
+    m_sampledName = m_texture->getSampleName();
+    const float W = static_cast<float>(m_texture->getSampleWide());
+    const float H = static_cast<float>(m_texture->getSampleHigh());
+    CCRect r = m_rect;
+    r.origin.x += static_cast<float>(m_texture->getSampleX());
+    r.origin.y += static_cast<float>(m_texture->getSampleY());
     if (m_rectRotated) {
         // The region is stored turned 90 degrees clockwise: h pixels wide, w pixels high in the sheet.
         float left = r.origin.x / W, right = (r.origin.x + r.size.height) / W;
@@ -239,15 +243,25 @@ CCSpriteFrame* CCSprite::displayedFrame() const {
                                            m_contentSize);
 }
 
+const ccV3F_C4B_T2F_Quad& CCSprite::getQuad() {
+    if (m_texture && m_texture->getSampleName() != m_sampledName) {
+        updateQuadTexCoords(); // the picture moved off its atlas page
+    }
+    return m_quad;
+}
+
 void CCSprite::draw() {
     if (m_batchNode || !m_texture) {
         return;
+    }
+    if (m_texture->getSampleName() != m_sampledName) {
+        updateQuadTexCoords(); // the picture moved off its atlas page
     }
     if (m_quadDirty || worldTransformChanged()) {
         m_quadDirty = false;
         CCQuadBatch::transformQuad(m_quad, getWorldTransformOfVisit(), getWorldZOfVisit(), m_drawnQuad);
     }
-    CCQuadBatch::shared().add(m_drawnQuad, m_texture->getName(), m_blend);
+    CCQuadBatch::shared().add(m_drawnQuad, m_sampledName, m_blend);
 }
 
 } // namespace cocos2d

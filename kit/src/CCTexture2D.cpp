@@ -2,6 +2,7 @@
 
 #include "CCEGLView.h"
 #include "CCImage.h"
+#include "CCImageAtlas.h"
 
 #include <QtCore/QDebug>
 
@@ -44,6 +45,8 @@ void CCTexture2D::deleteName() {
         glDeleteTextures(1, &m_name);
     }
     m_name = 0;
+    m_atlasPage = 0;
+    m_atlasCopy = QImage();
 }
 
 void CCTexture2D::setDefaultAlphaPixelFormat(CCTexture2DPixelFormat format) {
@@ -74,6 +77,67 @@ bool CCTexture2D::initWithSize(unsigned widthPixels, unsigned heightPixels) {
     m_format = kCCTexture2DPixelFormat_RGBA8888;
     m_premultiplied = true;
     return true;
+}
+
+bool CCTexture2D::initWithImageInAtlas(const CCImage& image) {
+    if (!CCEGLView::sharedOpenGLView().isOpenGLReady() || !image.hasAlpha() ||
+        s_defaultAlphaFormat != kCCTexture2DPixelFormat_RGBA8888 || image.image().isNull()) {
+        return initWithImage(image);
+    }
+    const QImage picture = image.image().convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    CCImageAtlas::Place place;
+    if (!CCImageAtlas::shared().place(picture, &place)) {
+        return initWithImage(image);
+    }
+    deleteName();
+    m_atlasPage = place.page;
+    m_atlasX = static_cast<unsigned>(place.x);
+    m_atlasY = static_cast<unsigned>(place.y);
+    m_atlasCopy = picture;
+    m_generation = CCEGLView::sharedOpenGLView().contextGeneration();
+    m_pixelsWide = static_cast<unsigned>(picture.width());
+    m_pixelsHigh = static_cast<unsigned>(picture.height());
+    m_contentSize = CCSize(static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh));
+    m_format = kCCTexture2DPixelFormat_RGBA8888;
+    m_premultiplied = true;
+    ccMarkFrameDirty();
+    return true;
+}
+
+unsigned CCTexture2D::getSampleWide() const {
+    return m_atlasPage ? static_cast<unsigned>(CCImageAtlas::kPageSize) : m_pixelsWide;
+}
+
+unsigned CCTexture2D::getSampleHigh() const {
+    return m_atlasPage ? static_cast<unsigned>(CCImageAtlas::kPageSize) : m_pixelsHigh;
+}
+
+GLuint CCTexture2D::getName() {
+    if (!m_name && !m_atlasCopy.isNull() && CCEGLView::sharedOpenGLView().isOpenGLReady()) {
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        glGenTextures(1, &m_name);
+        glBindTexture(GL_TEXTURE_2D, m_name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_atlasCopy.width(), m_atlasCopy.height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, m_atlasCopy.constBits());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    }
+    return m_name;
+}
+
+void CCTexture2D::leaveAtlas() {
+    if (!m_atlasPage) {
+        return;
+    }
+    getName(); // its own texture from now on
+    m_atlasPage = 0;
+    m_atlasCopy = QImage();
+    ccMarkFrameDirty();
 }
 
 bool CCTexture2D::initWithImage(const CCImage& image, CCTexture2DPixelFormat requested) {
@@ -182,6 +246,13 @@ bool CCTexture2D::initWithImage(const CCImage& image, CCTexture2DPixelFormat req
 }
 
 void CCTexture2D::setTexParameters(GLint minFilter, GLint magFilter, GLint wrapS, GLint wrapT) {
+    if (m_atlasPage) {
+        if (minFilter == GL_LINEAR && magFilter == GL_LINEAR && wrapS == GL_CLAMP_TO_EDGE &&
+            wrapT == GL_CLAMP_TO_EDGE) {
+            return; // what the page samples with
+        }
+        leaveAtlas();
+    }
     if (!m_name) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "CCFileUtils.h"
 #include "CCImage.h"
+#include "CCImageAtlas.h"
 #include "CCTexture2D.h"
 
 #include <QtCore/QDebug>
@@ -26,6 +27,7 @@ CCTextureCache* CCTextureCache::sharedTextureCacheIfExists() {
 void CCTextureCache::purgeSharedTextureCache() {
     delete s_cache;
     s_cache = nullptr;
+    CCImageAtlas::shared().purge();
 }
 
 CCTextureCache::~CCTextureCache() {
@@ -47,7 +49,8 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
         return nullptr; // CCImage logged the reason
     }
     CCTexture2D* texture = new CCTexture2D();
-    if (!texture->initWithImage(image, CCTexture2D::defaultAlphaPixelFormat())) {
+    // Small pictures share atlas pages, so that sprites of different pictures batch.
+    if (!texture->initWithImageInAtlas(image)) {
         qWarning("CCTextureCache: WARNING: cannot create a texture for \"%s\"", key.c_str());
         texture->release();
         return nullptr;

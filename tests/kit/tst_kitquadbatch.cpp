@@ -176,6 +176,50 @@ private slots:
         QVERIFY(near(at(m_last, 110, 10), Qt::black));
     }
 
+    // Small pictures from files share an atlas page: sprites of different pictures and the
+    // rectangles between them are one draw call, and look as they would from textures of their own.
+    // A picture whose sampling changes, or whose texture is drawn whole, gets a texture of its own.
+    void smallPicturesShareOneDrawCall() {
+        QImage redPicture(10, 10, QImage::Format_ARGB32);
+        redPicture.fill(QColor(255, 0, 0, 255));
+        QImage halves(10, 10, QImage::Format_ARGB32);
+        halves.fill(QColor(0, 0, 255, 255));
+        for (int y = 0; y < 10; ++y)
+            for (int x = 5; x < 10; ++x)
+                halves.setPixelColor(x, y, QColor(255, 255, 0, 128));
+        const QByteArray redPath = kittest::writePng(redPicture, QStringLiteral("atlas-red.png")).toUtf8();
+        const QByteArray halvesPath = kittest::writePng(halves, QStringLiteral("atlas-halves.png")).toUtf8();
+        CCSprite* red = CCSprite::spriteWithFile(redPath.constData());
+        CCSprite* split = CCSprite::spriteWithFile(halvesPath.constData());
+        QVERIFY(red && split);
+        QVERIFY(red->getTexture()->isInAtlas());
+        red->setAnchorPoint(ccp(0, 0));
+        red->setPosition(ccp(10, 10));
+        m_scene->addChild(red);
+        m_scene->addChild(square(ccc4(0, 255, 0, 255), 30, 10, 10));
+        split->setAnchorPoint(ccp(0, 0));
+        split->setPosition(ccp(50, 10));
+        split->setScale(3); // scaled: linear filtering inside, edges as clamp-to-edge would give
+        m_scene->addChild(split);
+        QCOMPARE(drawCalls("quadbatch-atlas"), 1u);
+        QVERIFY(near(at(m_last, 15, 15), Qt::red));
+        QVERIFY(near(at(m_last, 35, 15), Qt::green));
+        QVERIFY(near(at(m_last, 52, 12), Qt::blue));
+        QVERIFY(near(at(m_last, 79, 39), QColor(128, 128, 0))); // half-transparent yellow, at its edge
+        QVERIFY(near(at(m_last, 81, 41), Qt::black));           // nothing bleeds past the edge
+
+        // Nearest filtering is not what the page samples with: the picture leaves it.
+        split->getTexture()->setAliasTexParameters();
+        QVERIFY(!split->getTexture()->isInAtlas());
+        QCOMPARE(drawCalls(), 2u);
+        QVERIFY(near(at(m_last, 52, 12), Qt::blue));
+        QVERIFY(near(at(m_last, 79, 39), QColor(128, 128, 0)));
+        // Drawing code that samples a whole texture gets one holding only the picture.
+        CCTexture2D* texture = red->getTexture();
+        const GLuint own = texture->getName();
+        QVERIFY(own != 0 && own != texture->getSampleName());
+    }
+
     // The same node visited as the outermost node and as a child is placed right both times.
     void outermostAndChildVisitsAgree() {
         CCNode* holder = CCNode::node();
