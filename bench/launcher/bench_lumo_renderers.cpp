@@ -3,6 +3,7 @@
 // Run it in an X session on pinned cores (the windowed rows need a display; Xvfb is enough):
 //   LP_NUM_THREADS=2 taskset -c 2,3 xvfb-run -a -s "-screen 0 1280x1024x24"
 //       build/bin/bench_lumo_renderers [--sizes 1000,2000,5000] [--before OLD/bin/lumo]
+//       [--lumo bin/lumo] [--harness bin/bench_qtquick_scene]   (defaults: this build's)
 // (LP_NUM_THREADS is set to the number of allowed cores when it is not set.)
 //
 // The scene: a plain Qt Quick document of 640 x 960 with N items, half of them Images (one 16 x 16
@@ -224,16 +225,21 @@ void printMovingRow(int items, const Row& row, double qtQuickMs) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList sizesText = {QStringLiteral("1000"), QStringLiteral("2000"), QStringLiteral("5000")};
-    QString before;
+    QString before, current = QStringLiteral(LUMO_EXECUTABLE), harness = QStringLiteral(QTQUICK_HARNESS);
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--sizes") && i + 1 < args.size())
             sizesText = args[++i].split(QLatin1Char(','));
         else if (args[i] == QLatin1String("--before") && i + 1 < args.size())
             before = QFileInfo(args[++i]).absoluteFilePath();
+        else if (args[i] == QLatin1String("--lumo") && i + 1 < args.size())
+            current = QFileInfo(args[++i]).absoluteFilePath();
+        else if (args[i] == QLatin1String("--harness") && i + 1 < args.size())
+            harness = QFileInfo(args[++i]).absoluteFilePath();
         else {
             std::fprintf(stderr,
-                         "usage: bench_lumo_renderers [--sizes 1000,2000,5000] [--before OLD/bin/lumo]\n");
+                         "usage: bench_lumo_renderers [--sizes 1000,2000,5000] [--before OLD/bin/lumo] "
+                         "[--lumo bin/lumo] [--harness bin/bench_qtquick_scene]\n");
             return 2;
         }
     }
@@ -261,7 +267,7 @@ int main(int argc, char* argv[]) {
     };
     if (!before.isEmpty() && !addLumo(before, " (before)"))
         return 1;
-    if (!addLumo(QStringLiteral(LUMO_EXECUTABLE), ""))
+    if (!addLumo(current, ""))
         return 1;
 
     QTemporaryDir dir;
@@ -286,9 +292,8 @@ int main(int argc, char* argv[]) {
     for (const QString& sizeText : sizesText) {
         const int items = sizeText.toInt();
         const QString scene = writeScene(QStringLiteral("moving-%1.qml").arg(items), items, true);
-        const RunResult qt =
-            runProgram(QStringLiteral(QTQUICK_HARNESS),
-                       {QStringLiteral("--frames"), QString::number(longRun - shortRun), scene}, false);
+        const RunResult qt = runProgram(
+            harness, {QStringLiteral("--frames"), QString::number(longRun - shortRun), scene}, false);
         Row qtRow;
         qtRow.name = QStringLiteral("Qt Quick window");
         if (qt.ok && field(qt.output, "painted") == 1) {
@@ -314,8 +319,7 @@ int main(int argc, char* argv[]) {
     const QString staticScene = writeScene(QStringLiteral("static.qml"), staticItems, false);
     std::printf("\nStatic scene (%d items, nothing moves), CPU share of one core at 60 fps\n", staticItems);
     const RunResult qtStatic =
-        runProgram(QStringLiteral(QTQUICK_HARNESS),
-                   {QStringLiteral("--seconds"), QStringLiteral("5"), staticScene}, false);
+        runProgram(harness, {QStringLiteral("--seconds"), QStringLiteral("5"), staticScene}, false);
     std::printf("  %-24s %8s\n", "Qt Quick window",
                 qtStatic.ok ? qPrintable(QStringLiteral("%1 %").arg(field(qtStatic.output, "cpu_share") * 100,
                                                                     0, 'f', 2))

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <thread>
 
 namespace cocos2d {
@@ -99,12 +100,14 @@ int CCApplication::run() {
             runFrame();
             continue;
         }
-        // Sleep until the next frame is due (or an event arrives); only the last millisecond yields.
-        const int remainingMs = static_cast<int>(static_cast<double>(due - now) / frequency * 1000.0);
+        // Sleep until the next frame is due (or an event arrives); the last millisecond is slept as
+        // well rather than spent yielding, which would keep a core busy while nothing happens.
+        const double remainingSeconds = static_cast<double>(due - now) / frequency;
+        const int remainingMs = static_cast<int>(remainingSeconds * 1000.0);
         if (remainingMs >= 2) {
             view.waitEvents(remainingMs - 1);
         } else {
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::duration<double>(remainingSeconds));
         }
     }
     CCDirector::purgeSharedDirector();
