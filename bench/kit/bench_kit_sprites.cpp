@@ -3,11 +3,13 @@
 // the fastest way GLES 1.1 allows, one glDrawElements for all of them from one interleaved vertex
 // array with no state changes. Runs headless (offscreen SDL) and prints milliseconds per frame, draw
 // calls per frame and the ratio. Two kit rows: every sprite moving each frame (all transforms and
-// quads recomputed) and nothing moving (retained quads only handed to the batch).
+// quads recomputed) and nothing moving (retained quads only handed to the batch). Each figure is the
+// fastest of three rounds of 100 frames.
 //
 // Run: LP_NUM_THREADS=2 taskset -c 2,3 build/bin/bench_kit_sprites
 #include <cocos2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,18 +23,23 @@ namespace {
 const int kWidth = 800, kHeight = 600;
 const int kWarmup = 10, kFrames = 100;
 
+// The fastest of three rounds, so that other work on a shared machine disturbs the figure less.
 template <typename Draw> double msPerFrame(Draw draw) {
     for (int i = 0; i < kWarmup; ++i) {
         draw();
     }
     glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFrames; ++i) {
-        draw();
-        glFinish();
+    double best = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) {
+            draw();
+            glFinish();
+        }
+        const auto end = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count() / kFrames);
     }
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count() / kFrames;
+    return best;
 }
 
 void clearFrame() {
