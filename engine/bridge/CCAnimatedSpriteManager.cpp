@@ -212,7 +212,8 @@ bool CCAnimatedSpriteManager::makeSprite(QQuickItem* spriteItem, QQuickItem* seq
     state.sprite = CCSprite::spriteWithSpriteFrame(
         frames[size_t(std::clamp(frameNumberOf(spriteItem), 0, int(frames.size()) - 1))]);
     state.sprite->retain();
-    if (frames.size() > 1) {
+    // Without a positive frame time (a rate the sprite refused) the first frame stays.
+    if (frames.size() > 1 && frameDuration > 0) {
         state.animation = CCAnimation::animationWithFrames(frames, float(frameDuration / 1000));
         state.animation->retain();
         CCAnimate* animate = CCAnimate::actionWithAnimation(state.animation, restoreOriginalFrame);

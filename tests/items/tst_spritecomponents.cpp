@@ -177,6 +177,8 @@ void tst_SpriteComponents::frameIndexAfterSteps_data() {
     QTest::newRow("two runs, long over") << twice << 200 << 3 << 1 << false;
     QTest::newRow("restore the first frame")
         << QByteArray("frameCount: 4; frameDuration: 100; loop: false") << 30 << 0 << 1 << false;
+    QTest::newRow("negative frame rate: the first frame stays")
+        << QByteArray("frameCount: 4; frameRate: -5") << 30 << 0 << 0 << true;
     QTest::newRow("frame count 0: nothing runs")
         << QByteArray("frameRate: 20; frameCount: 0") << 30 << 0 << 0 << true;
 }
@@ -190,6 +192,9 @@ void tst_SpriteComponents::frameIndexAfterSteps() {
     if (sprite.contains("frameCount: 0"))
         QTest::ignoreMessage(QtDebugMsg,
                              QRegularExpression("WARNING: Sprite: frameCount .* must be positive"));
+    if (sprite.contains("frameRate: -"))
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression("WARNING: Sprite: the frame rate .* must be positive"));
     QObject* sequence = create(
         "SpriteSequence { Sprite { objectName: \"s\"; frameWidth: 10; frameHeight: 10; " + sprite + " } }");
     QVERIFY(sequence);

@@ -96,7 +96,7 @@ SpriteItem {
     function __checkTiming() {
         if (frameCount <= 0)
             console.debug("WARNING: Sprite: frameCount of sprite '" + name + "' must be positive, it is", frameCount)
-        else if (frameDuration <= 0)
+        else if (frameDuration <= 0 || frameRate < 0)
             console.debug("WARNING: Sprite: the frame rate of sprite '" + name + "' must be positive (frameRate",
                           frameRate, ", frameDuration", frameDuration + ")")
     }
@@ -117,6 +117,7 @@ SpriteItem {
         if (!__completed || frameRate === 0)
             return
         if (frameRate < 0) {
+            frameDuration = 0
             __checkTiming()
             return
         }
@@ -148,7 +149,9 @@ SpriteItem {
     onFrameNamesChanged: if (__completed) __loadJsonFrames()
 
     Component.onCompleted: {
-        if (frameRate > 0) {
+        if (frameRate < 0) {
+            frameDuration = 0 // a rate that cannot be: the first frame stays
+        } else if (frameRate > 0) {
             frameDuration = 1000 / frameRate
             duration = frameDuration * frameCount
         } else if (frameDuration !== 0) {
