@@ -10,6 +10,10 @@
 //
 // Usage: xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_featherfall [seconds]
 //        (without a display it draws offscreen; SDL_VIDEODRIVER=offscreen)
+//
+// Soak: bench_featherfall --soak FRAMES plays FRAMES frames at the wall clock, by a bot that steers the
+// chicken towards the nearest roost below it and starts the next game after each loss, and prints the
+// resident memory every 1,000 frames (build with -DLUMO_SANITIZE=ON to run it under AddressSanitizer).
 
 #include "InputScript.h"
 #include "LumoApplication.h"
@@ -21,6 +25,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cocos2d.h>
@@ -69,12 +75,70 @@ QString playerScript(unsigned frames) {
     return text;
 }
 
+// Resident memory of this process in kB, from /proc/self/status.
+long residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+// Plays by the game's own objects: steers towards the nearest roost below the chicken, and after a
+// lost game goes back to the menu and starts the next one.
+class Bot {
+public:
+    explicit Bot(QObject* window) : m_window(window) {}
+
+    void step() {
+        const QString state = m_window->property("state").toString();
+        if (state != QLatin1String("game")) {
+            if (++m_idleFrames > 45) {
+                m_idleFrames = 0;
+                m_window->setProperty("state", state == QLatin1String("gameOver") ? "main" : "game");
+                ++m_games;
+            }
+            return;
+        }
+        m_idleFrames = 0;
+        auto* player = qobject_cast<QQuickItem*>(m_window->property("player").value<QObject*>());
+        auto* level = qobject_cast<QQuickItem*>(m_window->property("level").value<QObject*>());
+        QObject* controller = player ? player->property("controller").value<QObject*>() : nullptr;
+        if (!level || !controller)
+            return;
+        const QQuickItem* nearest = nullptr;
+        double best = 1e9;
+        for (const QQuickItem* item : level->childItems()) {
+            if (!item->isVisible() || item->property("entityType").toString() != QLatin1String("roost"))
+                continue;
+            const double dy = item->y() - player->y();
+            const double cost = dy + std::abs(item->x() - player->x());
+            if (dy > 12 && cost < best) {
+                best = cost;
+                nearest = item;
+            }
+        }
+        const double dx = nearest ? nearest->x() - player->x() : 0;
+        controller->setProperty("xAxis", std::abs(dx) > 6 ? (dx > 0 ? 1 : -1) : 0);
+    }
+    int games() const { return m_games / 2; }
+
+private:
+    QObject* m_window;
+    int m_idleFrames = 0;
+    int m_games = 0;
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     const Clock::time_point processStart = Clock::now();
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-    const unsigned frames = unsigned(seconds) * 60;
+    const bool soak = argc > 2 && QByteArray(argv[1]) == "--soak";
+    const int seconds = soak ? 0 : argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const unsigned frames = soak ? unsigned(std::max(1000, std::atoi(argv[2]))) : unsigned(seconds) * 60;
     const QString gameFolder = QStringLiteral(LUMO_SOURCE_DIR "/game/qml");
 
     // The game's configuration with a fixed seed, and a game-network address where nothing listens.
@@ -124,6 +188,25 @@ int main(int argc, char* argv[]) {
     LumoRunOptions options;
     options.frames = frames;
     app.setRunOptions(options);
+    if (soak) {
+        Bot* bot = nullptr;
+        QTimer::singleShot(0, [&] {
+            bot = new Bot(app.view()->rootObject());
+            cocos2d::CCApplication::sharedApplication().setFrameObserver(
+                [&](unsigned frame) {
+                    bot->step();
+                    if (frame % 1000 == 0)
+                        std::printf("frame %5u: resident %ld kB, %d games\n", frame, residentKb(),
+                                    bot->games());
+                },
+                nullptr);
+        });
+        Q_INIT_RESOURCE(lumo_qml);
+        const int exitCode = app.startApplication();
+        std::printf("frame %5u: resident %ld kB, %d games\n", frames, residentKb(), bot ? bot->games() : 0);
+        delete bot;
+        return exitCode;
+    }
     // The first frame runs the Qt events queued so far: from then on this benchmark watches every
     // frame and plays the scripted player.
     QTimer::singleShot(0, [&] {
