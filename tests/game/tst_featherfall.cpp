@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,7 +81,7 @@ const int kSeed = 13;
 // this machine where nothing listens.
 class GameFolder {
 public:
-    explicit GameFolder(int seed) {
+    explicit GameFolder(int seed, const QString& gameNetworkUrl = QStringLiteral("http://127.0.0.1:9/api/")) {
         const QDir source(QStringLiteral(FEATHERFALL_QML_DIR));
         for (const QString& name : source.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
             if (name != QLatin1String("config.json"))
@@ -91,7 +93,7 @@ public:
         config.insert(QStringLiteral("stage"), QStringLiteral("test"));
         config.insert(QStringLiteral("randomSeed"), seed);
         QJsonObject network = config.value(QStringLiteral("gameNetwork")).toObject();
-        network.insert(QStringLiteral("hostingUrl"), QStringLiteral("http://127.0.0.1:9/api/"));
+        network.insert(QStringLiteral("hostingUrl"), gameNetworkUrl);
         config.insert(QStringLiteral("gameNetwork"), network);
         QFile written(m_dir.filePath(QStringLiteral("config.json")));
         written.open(QIODevice::WriteOnly);
@@ -214,6 +216,7 @@ private slots:
     void sameScriptAndSeedGiveTheSameGame();
     void bestScoreSurvivesARestart();
     void tenthLostGameUnlocksEmptyHenhouse();
+    void achievementsAndBestScoreReachTheService();
     void everyWindowSizeShowsTheRightPictures_data();
     void everyWindowSizeShowsTheRightPictures();
 };
@@ -368,12 +371,13 @@ void TestFeatherFall::bestScoreSurvivesARestart() {
     QCOMPARE(linesStartingWith(second.game, QStringLiteral("best score")), QStringList({best}));
 }
 
-void TestFeatherFall::tenthLostGameUnlocksEmptyHenhouse() {
-    // Ten games in a row: start, hold Left until the chicken has walked off the screen's left side and
-    // fallen out at the bottom, back to the menu.
+namespace {
+// `count` games from frame `first` on: start, hold Left until the chicken has walked off the screen's
+// left side and fallen out at the bottom, back to the menu. 260 frames each.
+QString quickLosses(int first, int count) {
     QString script;
-    for (int i = 0; i < 10; ++i) {
-        const int start = 40 + i * 260;
+    for (int i = 0; i < count; ++i) {
+        const int start = first + i * 260;
         script += QStringLiteral("%1 key-down Return\n%2 key-up Return\n%3 key-down Left\n%4 key-up Left\n"
                                  "%5 key-down Return\n%6 key-up Return\n")
                       .arg(start)
@@ -383,9 +387,14 @@ void TestFeatherFall::tenthLostGameUnlocksEmptyHenhouse() {
                       .arg(start + 230)
                       .arg(start + 231);
     }
+    return script;
+}
+} // namespace
+
+void TestFeatherFall::tenthLostGameUnlocksEmptyHenhouse() {
     GameFolder game(kSeed);
     QTemporaryDir home;
-    const Run run = play(game, home.path(), script, 40 + 10 * 260);
+    const Run run = play(game, home.path(), quickLosses(40, 10), 40 + 10 * 260);
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     const QStringList overs = linesStartingWith(run.game, QStringLiteral("game over"));
     QCOMPARE(overs.size(), 10);
@@ -395,6 +404,64 @@ void TestFeatherFall::tenthLostGameUnlocksEmptyHenhouse() {
     // Reached with the tenth loss, not before.
     QVERIFY(run.game.indexOf(QStringLiteral("achievement chickendead1 reached")) >
             run.game.lastIndexOf(overs.last()));
+}
+
+void TestFeatherFall::achievementsAndBestScoreReachTheService() {
+    QTemporaryDir home, data;
+    QProcess service;
+    service.setProgram(QStringLiteral(LUMO_SERVICE_EXECUTABLE));
+    service.setProcessChannelMode(QProcess::MergedChannels);
+    service.setArguments({"--game", "2:Qr4tLmN8pXs2VbH6jKd9TfAe", "--database",
+                          data.filePath("service.sqlite"), "--port", "0"});
+    service.start();
+    QVERIFY(service.waitForStarted());
+    QVERIFY(service.waitForReadyRead(10000));
+    const QString banner = QString::fromUtf8(service.readLine());
+    const QRegularExpressionMatch port = QRegularExpression(QStringLiteral(":(\\d+)/api/")).match(banner);
+    QVERIFY2(port.hasMatch(), qPrintable(banner));
+
+    // Offline (the configured address has nothing listening): the first game of the playthrough sets
+    // a best score, nine quick losses after it reach the tenth loss in a row.
+    GameFolder game(kSeed);
+    const QString offlineScript =
+        QString::fromLatin1(kPlaythrough).section(QStringLiteral("860 key-down"), 0, 0) + quickLosses(860, 9);
+    const Run offline = play(game, home.path(), offlineScript, 860 + 9 * 260);
+    QVERIFY2(offline.exitCode == 0, qPrintable(offline.output));
+    QCOMPARE(linesStartingWith(offline.game, QStringLiteral("achievement")),
+             QStringList({"achievement chickendead1 reached"}));
+    const QList<GameOver> overs = gameOvers(offline.game);
+    QCOMPARE(overs.size(), 10);
+    const int best = overs[0].score;
+    QVERIFY(best > 0);
+
+    // The next start, with the service reachable, sends what waited.
+    GameFolder reachable(kSeed, QStringLiteral("http://127.0.0.1:%1/api/").arg(port.captured(1)));
+    const Run online = play(reachable, home.path(), QString(), 600);
+    QVERIFY2(online.exitCode == 0, qPrintable(online.output));
+    QVERIFY(!online.output.contains(QLatin1String("Qr4tLmN8pXs2VbH6jKd9TfAe")));
+    service.terminate();
+    service.waitForFinished(5000);
+    const QString serviceLog = QString::fromUtf8(service.readAll());
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("service"));
+    db.setDatabaseName(data.filePath("service.sqlite"));
+    QVERIFY(db.open());
+    {
+        // The achievement arrived once: one entry, counted up to its target once.
+        QSqlQuery progress(
+            QStringLiteral("SELECT key, counter, awarded_at IS NOT NULL FROM achievement_progress"), db);
+        QVERIFY(progress.next());
+        QCOMPARE(progress.value(0).toString(), QStringLiteral("chickendead1"));
+        QCOMPARE(progress.value(1).toInt(), 10);
+        QVERIFY(progress.value(2).toBool());
+        QVERIFY(!progress.next());
+        QSqlQuery scores(QStringLiteral("SELECT MAX(value), COUNT(DISTINCT user_id) FROM scores"), db);
+        QVERIFY(scores.next());
+        QCOMPARE(scores.value(0).toInt(), best);
+        QCOMPARE(scores.value(1).toInt(), 1);
+    }
+    db.close();
+    QSqlDatabase::removeDatabase(QStringLiteral("service"));
 }
 
 void TestFeatherFall::everyWindowSizeShowsTheRightPictures_data() {
