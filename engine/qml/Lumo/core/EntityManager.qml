@@ -30,6 +30,7 @@ QtObject {
     function createPooledEntitiesFromComponent(component, amount) { EM.createPooledEntitiesFromComponent(component, amount) }
     function addEntityIfNotRegistered(entity) { EM.addEntityIfNotRegistered(entity) }
     function removeEntityIfDefinedInQmlFiles(entityId, entity) { EM.removeEntityIfDefinedInQmlFiles(entityId, entity) }
+    function hasEntityType(entityType) { return EM.entityTypeAndVariationTypeToComponentMap[entityType] !== undefined }
     function getEntityById(entityId) { return EM.getEntityById(entityId) }
     function getLastAddedEntity() { return EM.getLastAddedEntity() }
     function getEntityArrayByType(entityType) { return EM.getEntityArrayByType(entityType) }

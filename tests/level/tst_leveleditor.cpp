@@ -1,0 +1,450 @@
+// The level editor on real SQLite stores and real files: round trips of every kind of stored value
+// through save, restart, export, removal and loading again; damaged level files and stores; level
+// names that look like paths; entity types the game does not know.
+
+#include "EntityTypes.h"
+#include "LumoFileUtils.h"
+#include "ServiceTypes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+QStringList& capturedMessages() {
+    static QStringList messages;
+    return messages;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    capturedMessages().append(message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+int countMessages(const QString& part) {
+    int count = 0;
+    for (const QString& message : capturedMessages())
+        count += message.contains(part) ? 1 : 0;
+    return count;
+}
+
+void writeText(const QString& path, const QString& text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+QString readText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+} // namespace
+
+class LevelEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void everyValueKindSurvivesSaveRestartExportAndReload_data();
+    void everyValueKindSurvivesSaveRestartExportAndReload();
+    void savingKeepsIdAndCreationTime();
+    void damagedLevelFilesAreSkippedWithOneLine_data();
+    void damagedLevelFilesAreSkippedWithOneLine();
+    void damagedStoredLevelLoadsNothing();
+    void hostileLevelNamesAreDataNotPaths_data();
+    void hostileLevelNamesAreDataNotPaths();
+    void unknownEntityTypesAreLeftOutWithOneLine();
+    void removingWithoutCurrentLevelReportsCode3();
+
+private:
+    // Starts a game with a LevelEditor whose "crate" entities have a property `value` of valueType.
+    QObject* startGame(const QString& valueType = QStringLiteral("var"));
+    QVariant eval(const QString& body);
+    QString levelsDirectory() const { return m_dir.filePath(QStringLiteral("levels")); }
+    QString databaseFile(const QString& location) const {
+        return m_dir.filePath(QStringLiteral("store/org.lumo.leveltest-") + location +
+                              QStringLiteral(".sqlite"));
+    }
+
+    QTemporaryDir m_dir;
+    LumoFileUtils m_fileUtils;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_game;
+};
+
+void LevelEditorTest::initTestCase() {
+    Q_INIT_RESOURCE(lumo_qml);
+    QVERIFY(m_dir.isValid());
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationDomain(QStringLiteral("org.lumo.leveltest"));
+    registerServiceTypes("Lumo");
+    registerEntityTypes("Lumo");
+    previousHandler = qInstallMessageHandler(captureMessage);
+}
+
+void LevelEditorTest::init() {
+    m_game.reset();
+    m_engine.reset();
+    capturedMessages().clear();
+    QDir(m_dir.path()).removeRecursively();
+    QDir().mkpath(m_dir.path());
+    QDir(m_fileUtils.defaultWritablePath()).removeRecursively();
+    QDir().mkpath(m_fileUtils.defaultWritablePath());
+}
+
+QObject* LevelEditorTest::startGame(const QString& valueType) {
+    m_game.reset();
+    m_engine.reset(); // destroying the engine writes every pending change: a restart
+    writeText(m_dir.filePath(QStringLiteral("game/Crate.qml")),
+              QStringLiteral(
+                  "import QtQuick\nimport Lumo 1.0\n"
+                  "EntityBase { entityType: \"crate\"; property %1 value; toStoreProperties: [\"value\"] }\n")
+                  .arg(valueType));
+    writeText(m_dir.filePath(QStringLiteral("game/Main.qml")),
+              QStringLiteral(
+                  "import QtQuick\nimport Lumo 1.0\n"
+                  "Item {\n"
+                  "  width: 400; height: 300\n"
+                  "  property alias editor: levelEditor\n"
+                  "  property alias manager: entityManager\n"
+                  "  property alias components: itemEditor\n"
+                  "  Item { id: level; anchors.fill: parent }\n"
+                  "  EntityManager { id: entityManager; entityContainer: level\n"
+                  "    dynamicCreationEntityList: [Qt.resolvedUrl(\"Crate.qml\")] }\n"
+                  "  QtObject { id: itemEditor; property var values: ({})\n"
+                  "    function saveAllComponentsToJSON() { return JSON.parse(JSON.stringify(values)) }\n"
+                  "    function loadAllComponentsFromJSON(data) { values = data } }\n"
+                  "  LevelLoader { id: levelLoader }\n"
+                  "  LevelEditor { id: levelEditor; toStoreEntityTypes: [\"crate\"]; toRemoveEntityTypes: "
+                  "[\"crate\"]\n"
+                  "    applicationJSONLevelsDirectory: \"%1\" }\n"
+                  "}\n")
+                  .arg(QUrl::fromLocalFile(levelsDirectory()).toString()));
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qml"));
+    m_engine->setOfflineStoragePath(m_dir.filePath(QStringLiteral("store")));
+    m_engine->rootContext()->setContextProperty(QStringLiteral("fileUtils"), &m_fileUtils);
+    QQmlComponent component(m_engine.get(),
+                            QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("game/Main.qml"))));
+    m_game.reset(component.create());
+    if (!m_game)
+        qWarning() << component.errors();
+    return m_game.get();
+}
+
+QVariant LevelEditorTest::eval(const QString& body) {
+    QQmlExpression expression(qmlContext(m_game.get()), m_game.get(),
+                              QStringLiteral("(function() { var e = editor, m = manager; ") + body +
+                                  QStringLiteral(" })()"));
+    const QVariant result = expression.evaluate();
+    if (expression.hasError())
+        qWarning() << "script error:" << expression.error().toString();
+    return result;
+}
+
+void LevelEditorTest::everyValueKindSurvivesSaveRestartExportAndReload_data() {
+    QTest::addColumn<QString>("type");  // QML type of the entity's stored property
+    QTest::addColumn<QString>("value"); // script expression
+    QTest::addColumn<QString>("json");  // its JSON text in the stored level
+
+    QTest::newRow("fraction") << "real"
+                              << "-12.625"
+                              << "-12.625";
+    QTest::newRow("zero") << "int"
+                          << "0"
+                          << "0";
+    QTest::newRow("false") << "bool"
+                           << "false"
+                           << "false";
+    QTest::newRow("empty text") << "string"
+                                << "\"\""
+                                << "\"\"";
+    QTest::newRow("quotes and backslash") << "string"
+                                          << "\"it's \\\"quoted\\\" \\\\ ; --\""
+                                          << "\"it's \\\"quoted\\\" \\\\ ; --\"";
+    QTest::newRow("non-ASCII text") << "string"
+                                    << "\"Hühnerstall 鸡舍 🐔\""
+                                    << "\"Hühnerstall 鸡舍 🐔\"";
+    QTest::newRow("point") << "point"
+                           << "Qt.point(1.5, -2)"
+                           << "{\"x\":1.5,\"y\":-2}";
+    QTest::newRow("colour") << "color"
+                            << "\"#80ff2000\""
+                            << "\"#80ff2000\"";
+    QTest::newRow("nested object") << "var"
+                                   << "({a: [1, {b: null, c: false}], n: 0, s: \"\"})"
+                                   << "{\"a\":[1,{\"b\":null,\"c\":false}],\"n\":0,\"s\":\"\"}";
+}
+
+void LevelEditorTest::everyValueKindSurvivesSaveRestartExportAndReload() {
+    QFETCH(QString, type);
+    QFETCH(QString, value);
+    QFETCH(QString, json);
+    // Colours as their text, the form a level stores them in.
+    const QString valueJson = QStringLiteral("var v = m.getEntityArrayByType('crate')[0].value; "
+                                             "return JSON.stringify(v !== null && typeof v === 'object' && "
+                                             "'hslLightness' in v ? v.toString() : v)");
+    const QString recordJson =
+        QStringLiteral("return JSON.stringify([e.currentLevelData.entityData, "
+                       "e.currentLevelData.editableComponentData, e.currentLevelData.customData])");
+    QVERIFY(startGame(type));
+    eval(QStringLiteral(
+             "var id = m.createEntityFromEntityTypeAndVariationType({entityType: 'crate', x: 0, y: -0.5,"
+             " rotation: 90}); m.getEntityById(id).value = %1;"
+             " components.values = {Tuning: {value: %1, zero: 0, off: false, none: ''}};"
+             " e.saveCurrentLevel({levelMetaData: {levelName: 'Round trip', difficulty: 0},"
+             " customData: {value: %1, empty: ''}})")
+             .arg(value));
+    QCOMPARE(eval(valueJson).toString(), json);
+    const QString saved = eval(recordJson).toString();
+    QVERIFY2(saved.count(QStringLiteral("\"value\":") + json) == 3, qPrintable(saved));
+    const QVariant levelId = eval(QStringLiteral("return e.currentLevelId"));
+
+    // After a restart the author level loads identical, and is exported and removed.
+    QVERIFY(startGame(type));
+    QCOMPARE(eval(QStringLiteral("return m.getEntityArrayByType('crate').length")).toInt(), 0);
+    eval(QStringLiteral("components.values = {}; e.loadSingleLevel(e.authorGeneratedLevels[0])"));
+    QCOMPARE(eval(QStringLiteral("return e.currentLevelId")), levelId);
+    QCOMPARE(eval(recordJson).toString(), saved);
+    QCOMPARE(eval(valueJson).toString(), json);
+    QCOMPARE(eval(QStringLiteral("return JSON.stringify(components.values.Tuning.value)")).toString(), json);
+    QCOMPARE(
+        eval(QStringLiteral("return JSON.stringify(e.currentLevelData.levelMetaData.difficulty)")).toString(),
+        QStringLiteral("0"));
+    eval(QStringLiteral("e.exportLevelAsFile(%1); e.removeCurrentLevel()")
+             .arg(QString::fromUtf8(QJsonDocument(QJsonArray{levelsDirectory() + QStringLiteral("/round")})
+                                        .toJson(QJsonDocument::Compact)) +
+                  QStringLiteral("[0]")));
+    QVERIFY(QFile::exists(levelsDirectory() + QStringLiteral("/round.json")));
+    QCOMPARE(eval(QStringLiteral("return e.authorGeneratedLevels.length")).toInt(), 0);
+    QCOMPARE(eval(QStringLiteral("return m.getEntityArrayByType('crate').length")).toInt(), 1);
+
+    // The exported file, read as a level of the game at the next start, loads identical again.
+    QVERIFY(startGame(type));
+    QCOMPARE(eval(QStringLiteral("return e.authorGeneratedLevels.length")).toInt(), 0);
+    QCOMPARE(eval(QStringLiteral("return e.applicationJSONLevels.length")).toInt(), 1);
+    eval(QStringLiteral("e.loadSingleLevel(e.applicationJSONLevels[0])"));
+    QCOMPARE(eval(recordJson).toString(), saved);
+    QCOMPARE(eval(valueJson).toString(), json);
+    QCOMPARE(
+        eval(QStringLiteral("return JSON.stringify([m.storeEntitiesAsJson(['crate']), components.values], "
+                            "function (k, v) { return v !== null && typeof v === 'object' && "
+                            "'hslLightness' in v ? v.toString() : v })"))
+            .toString(),
+        eval(QStringLiteral("return JSON.stringify([e.currentLevelData.entityData, "
+                            "e.currentLevelData.editableComponentData])"))
+            .toString());
+    QCOMPARE(eval(QStringLiteral("return e.currentLevelName")).toString(), QStringLiteral("Round trip"));
+}
+
+void LevelEditorTest::savingKeepsIdAndCreationTime() {
+    QVERIFY(startGame());
+    eval(QStringLiteral("e.saveCurrentLevel({})"));
+    QCOMPARE(eval(QStringLiteral("return e.currentLevelName")).toString(),
+             QStringLiteral("DefaultLevelName"));
+    const int id = eval(QStringLiteral("return e.currentLevelId")).toInt();
+    QVERIFY2(id >= 1 && id <= 10001, qPrintable(QString::number(id)));
+    const QString created =
+        eval(QStringLiteral("var d = e.currentLevelData.levelMetaData; "
+                            "return d.creationTime === d.lastModificationTime ? d.creationTime : ''"))
+            .toString();
+    QVERIFY(!created.isEmpty());
+    QVERIFY(startGame());
+    eval(QStringLiteral("e.loadSingleLevel(e.authorGeneratedLevels[0]); e.saveCurrentLevel({levelMetaData: "
+                        "{levelName: 'B'}})"));
+    QCOMPARE(eval(QStringLiteral("return e.currentLevelId")).toInt(), id);
+    QCOMPARE(eval(QStringLiteral("return e.authorGeneratedLevels.length")).toInt(), 1);
+    QCOMPARE(eval(QStringLiteral("return e.currentLevelData.levelMetaData.creationTime")).toString(),
+             created);
+    eval(QStringLiteral("e.duplicateCurrentLevel({levelMetaData: {levelName: 'C'}})"));
+    QCOMPARE(
+        eval(QStringLiteral("return e.authorGeneratedLevels.map(function (l) { return l.levelName }).join()"))
+            .toString(),
+        QStringLiteral("B,C"));
+    QVERIFY(eval(QStringLiteral("return e.currentLevelId")).toInt() != id);
+}
+
+void LevelEditorTest::damagedLevelFilesAreSkippedWithOneLine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("empty file") << ""
+                                << "is not JSON";
+    QTest::newRow("truncated") << "{\"entityData\": {\"a\": {\"entityType\": \"crate\""
+                               << "is not JSON";
+    QTest::newRow("array") << "[1, 2]"
+                           << "is not a JSON object";
+    QTest::newRow("entityData is a list") << "{\"entityData\": []}"
+                                          << "entityData is not an object";
+    QTest::newRow("entity without type") << "{\"entityData\": {\"a\": {\"x\": 1}}}"
+                                         << "has no entityType";
+    QTest::newRow("position is text")
+        << "{\"entityData\": {\"a\": {\"entityType\": \"crate\", \"x\": \"1; rm\"}}}"
+        << "x that is not a number";
+    QTest::newRow("entity is a number") << "{\"entityData\": {\"a\": 7}}"
+                                        << "is not an object";
+    QTest::newRow("level name is a number") << "{\"levelMetaData\": {\"levelName\": 5}}"
+                                            << "levelName is not a text";
+    QTest::newRow("component group is text") << "{\"editableComponentData\": {\"g\": \"x\"}}"
+                                             << "group \"g\" is not an object";
+}
+
+void LevelEditorTest::damagedLevelFilesAreSkippedWithOneLine() {
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    writeText(levelsDirectory() + QStringLiteral("/a-damaged.json"), text);
+    writeText(
+        levelsDirectory() + QStringLiteral("/b-good.json"),
+        QStringLiteral("{\"levelMetaData\": {\"levelName\": \"good\"}, \"entityData\": "
+                       "{\"c\": {\"entityId\": \"c\", \"entityType\": \"crate\", \"x\": 4, \"y\": 5}}}"));
+    QVERIFY(startGame());
+    QCOMPARE(countMessages(QStringLiteral("was not loaded")), 1);
+    QCOMPARE(countMessages(problem), 1);
+    QCOMPARE(
+        eval(QStringLiteral("return e.applicationJSONLevels.map(function (l) { return l.levelName }).join()"))
+            .toString(),
+        QStringLiteral("good"));
+}
+
+void LevelEditorTest::damagedStoredLevelLoadsNothing() {
+    QVERIFY(startGame());
+    eval(QStringLiteral(
+        "m.createEntityFromEntityTypeAndVariationType({entityType: 'crate', x: 3, value: 'kept'});"
+        " e.saveCurrentLevel({levelMetaData: {levelName: 'one'}})"));
+    const QString id = eval(QStringLiteral("return String(e.currentLevelId)")).toString();
+    m_game.reset();
+    m_engine.reset();
+    {
+        // Edited by hand: the record's second entity lost its type.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+        db.setDatabaseName(databaseFile(QStringLiteral("authorGenerated")));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("UPDATE settings SET value = ? WHERE setting = ?"));
+        query.addBindValue(
+            QStringLiteral("{\"entityData\": {\"a\": {\"entityType\": \"crate\", \"x\": 9}, "
+                           "\"b\": {\"x\": 1}}, \"levelMetaData\": {\"levelName\": \"edited\"}}"));
+        query.addBindValue(id);
+        QVERIFY(query.exec());
+        QCOMPARE(query.numRowsAffected(), 1);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+    QVERIFY(startGame());
+    eval(QStringLiteral(
+        "m.createEntityFromEntityTypeAndVariationType({entityType: 'crate', x: 3, value: 'kept'})"));
+    capturedMessages().clear();
+    eval(QStringLiteral("e.loadSingleLevel(e.authorGeneratedLevels[0])"));
+    QCOMPARE(countMessages(QStringLiteral("is damaged and was not loaded")), 1);
+    QCOMPARE(
+        eval(
+            QStringLiteral(
+                "var c = m.getEntityArrayByType('crate'); return c.length + ':' + c[0].x + ':' + c[0].value"))
+            .toString(),
+        QStringLiteral("1:3:kept"));
+    QVERIFY(eval(QStringLiteral("return e.currentLevelId === undefined")).toBool());
+}
+
+void LevelEditorTest::hostileLevelNamesAreDataNotPaths_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fileName"); // of the export, below the documents folder
+
+    QTest::newRow("quotes") << "it's \"mine\""
+                            << "it_s _mine_.json";
+    QTest::newRow("parent folders") << "../../outside"
+                                    << "_____outside.json";
+    QTest::newRow("slashes") << "a/b\\c"
+                             << "a_b_c.json";
+    QTest::newRow("dot dot") << ".."
+                             << "_.json";
+    QTest::newRow("absolute path") << "/tmp/evil"
+                                   << "_tmp_evil.json";
+    QTest::newRow("SQL") << "x'); DROP TABLE settings; --"
+                         << "x_); DROP TABLE settings; --.json";
+}
+
+void LevelEditorTest::hostileLevelNamesAreDataNotPaths() {
+    QFETCH(QString, name);
+    QFETCH(QString, fileName);
+    const QString nameLiteral =
+        QString::fromUtf8(QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact)) +
+        QStringLiteral("[0]");
+    QVERIFY(startGame());
+    eval(QStringLiteral("e.saveCurrentLevel({levelMetaData: {levelName: %1}}); e.exportLevelAsFile()")
+             .arg(nameLiteral));
+    QVERIFY(startGame());
+    QCOMPARE(eval(QStringLiteral("return e.authorGeneratedLevels[0].levelName")).toString(), name);
+    const QString documents = m_fileUtils.defaultWritablePath();
+    QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{fileName});
+    QVERIFY(readText(documents + fileName)
+                .contains(QStringLiteral("\"levelName\":") +
+                          QString::fromUtf8(QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact))
+                              .mid(1)
+                              .chopped(1)));
+    QCOMPARE(QDir(m_dir.filePath(QStringLiteral("store")))
+                 .entryList(QDir::Files)
+                 .filter(QStringLiteral("outside")),
+             QStringList());
+}
+
+void LevelEditorTest::unknownEntityTypesAreLeftOutWithOneLine() {
+    writeText(
+        levelsDirectory() + QStringLiteral("/ghosts.json"),
+        QStringLiteral("{\"levelMetaData\": {\"levelName\": \"ghosts\"}, \"entityData\": {"
+                       "\"g1\": {\"entityId\": \"g1\", \"entityType\": \"ghost\"},"
+                       "\"c\": {\"entityId\": \"c\", \"entityType\": \"crate\", \"x\": 4, \"value\": 1},"
+                       "\"g2\": {\"entityId\": \"g2\", \"entityType\": \"ghost\"},"
+                       "\"p\": {\"entityId\": \"p\", \"entityType\": \"constructor\"}}}"));
+    QVERIFY(startGame());
+    capturedMessages().clear();
+    eval(QStringLiteral("e.loadSingleLevel(e.applicationJSONLevels[0])"));
+    QCOMPARE(countMessages(QStringLiteral("ghost failed")), 1);
+    QCOMPARE(countMessages(QStringLiteral("constructor failed")), 1);
+    QCOMPARE(countMessages(QStringLiteral("failed - did you add it")), 2);
+    QCOMPARE(eval(QStringLiteral("var c = m.getEntityArrayByType('crate'); return c.length + ':' + c[0].x"))
+                 .toString(),
+             QStringLiteral("1:4"));
+    QCOMPARE(eval(QStringLiteral("return e.currentLevelName")).toString(), QStringLiteral("ghosts"));
+}
+
+void LevelEditorTest::removingWithoutCurrentLevelReportsCode3() {
+    QVERIFY(startGame());
+    eval(QStringLiteral("e.saveCurrentLevel({levelMetaData: {levelName: 'keep'}}); e.clearAllLevels();"
+                        " e.saveCurrentLevel({levelMetaData: {levelName: 'other'}});"
+                        " e.loadSingleLevel({levelId: -1})"));
+    QVERIFY(startGame());
+    QCOMPARE(eval(QStringLiteral("var codes = []; e.levelError.connect(function (d) { codes.push(d.code) });"
+                                 " e.removeCurrentLevel(); return codes.join()"))
+                 .toString(),
+             QStringLiteral("3"));
+    QCOMPARE(
+        countMessages(QStringLiteral("RemoveCurrentLevel failed, because there is none active currently")),
+        1);
+    QCOMPARE(
+        eval(QStringLiteral("return e.authorGeneratedLevels.map(function (l) { return l.levelName }).join()"))
+            .toString(),
+        QStringLiteral("other"));
+}
+
+QTEST_MAIN(LevelEditorTest)
+#include "tst_leveleditor.moc"
