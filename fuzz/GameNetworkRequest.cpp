@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace {
 const QByteArray kSecret = "fuzz-secret";
@@ -23,9 +22,11 @@ const QByteArray kSalt = QByteArray::fromHex("0011223344556677");
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+// The application and the service live until the process ends; they are never destroyed, so that no
+// exit-time destructor runs after Qt's own clean-up.
 GameNetworkService& service() {
-    static std::unique_ptr<GameNetworkService> instance = [] {
-        auto made = std::make_unique<GameNetworkService>();
+    static GameNetworkService* instance = [] {
+        auto* made = new GameNetworkService;
         made->addGame(2, QString::fromLatin1(kSecret));
         QString error;
         made->openStore(QStringLiteral(":memory:"), QString(), &error);
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    (void)app;
     static const bool silenced = (qInstallMessageHandler(quiet), true);
     (void)silenced;
     if (size == 0)
@@ -61,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString status = opened(answer.body).value(QLatin1String("status")).toString();
         FUZZ_CHECK(status == QLatin1String("success") || status == QLatin1String("error"), "a status member");
     }
+    // Every 64th input checks that the service still serves (each check adds a session to the store).
+    static unsigned runs = 0;
+    if (++runs % 64 != 1)
+        return 0;
     const QByteArray login = AesCipher::toBase64Lines(
         AesCipher::encryptBytes(R"({"action":"login","device_id":"after"})", kSecret, kSalt));
     const GameNetworkService::Answer after = service().answer(QStringLiteral("2"), login, 1800000000000);
