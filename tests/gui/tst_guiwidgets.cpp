@@ -77,9 +77,9 @@ void TestGuiWidgets::scriptedInputDrivesTheWidgets() {
     QFETCH(QString, renderer);
     QTemporaryDir dir;
     const QString shot = dir.filePath(QStringLiteral("widgets.png"));
-    const Run run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "60", "--dt", "0.0166667",
-                             "--input", QStringLiteral(GUI_GAMES_DIR "/widgets/drag.input"), "--screenshot", shot,
-                             widgetsGame});
+    const Run run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "60", "--dt",
+                             "0.0166667", "--input", QStringLiteral(GUI_GAMES_DIR "/widgets/drag.input"),
+                             "--screenshot", shot, widgetsGame});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     const QStringList lines = guiLines(run.output);
     // A second binding of the same target is refused and keeps the first.
@@ -108,12 +108,14 @@ void TestGuiWidgets::switchFollowsTapsAndDrags_data() {
     QTest::addColumn<bool>("changes");
     // The knob travels 28 pixels; the switch's left edge is at x 10, the knob starts at 12..32.
     for (const char* renderer : {"cocos", "qml"}) {
-        QTest::addRow("%s, tap", renderer) << renderer << "5 mouse-down 40 84\n6 mouse-move 43 84\n7 mouse-up 43 84"
-                                           << true;
+        QTest::addRow("%s, tap", renderer)
+            << renderer << "5 mouse-down 40 84\n6 mouse-move 43 84\n7 mouse-up 43 84" << true;
         QTest::addRow("%s, two thirds", renderer)
-            << renderer << "5 mouse-down 22 84\n7 mouse-move 30 84\n9 mouse-move 41 84\n11 mouse-up 41 84" << true;
+            << renderer << "5 mouse-down 22 84\n7 mouse-move 30 84\n9 mouse-move 41 84\n11 mouse-up 41 84"
+            << true;
         QTest::addRow("%s, one third", renderer)
-            << renderer << "5 mouse-down 22 84\n7 mouse-move 28 84\n9 mouse-move 31 84\n11 mouse-up 31 84" << false;
+            << renderer << "5 mouse-down 22 84\n7 mouse-move 28 84\n9 mouse-move 31 84\n11 mouse-up 31 84"
+            << false;
     }
 }
 
@@ -126,8 +128,8 @@ void TestGuiWidgets::switchFollowsTapsAndDrags() {
     QVERIFY(input.open(QIODevice::WriteOnly));
     input.write(script.toUtf8() + '\n');
     input.close();
-    const Run run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "30", "--dt", "0.0166667",
-                             "--input", input.fileName(), widgetsGame});
+    const Run run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "30", "--dt",
+                             "0.0166667", "--input", input.fileName(), widgetsGame});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QCOMPARE(guiLines(run.output).contains(QStringLiteral("switch checked true")), changes);
 }

@@ -45,15 +45,22 @@ void TestRangeModel::mapsValueAndPosition_data() {
     QTest::newRow("above the maximum") << track << "value" << 12.0 << 10.0 << 110.0;
     QTest::newRow("position maps back") << track << "position" << 60.0 << 5.0 << 60.0;
     QTest::newRow("position beyond the track") << track << "position" << 500.0 << 10.0 << 110.0;
-    QTest::newRow("step: midpoint takes the lower") << track + "stepSize: 3;" << "value" << 4.5 << 3.0 << 40.0;
-    QTest::newRow("step: nearer upper") << track + "stepSize: 3;" << "value" << 4.6 << 6.0 << 70.0;
-    QTest::newRow("step: top capped at the maximum") << track + "stepSize: 3;" << "value" << 10.0 << 10.0 << 110.0;
-    QTest::newRow("step: near the top") << track + "stepSize: 3;" << "value" << 9.6 << 10.0 << 110.0;
-    QTest::newRow("step: position snaps in position units")
-        << track + "stepSize: 3;" << "position" << 52.0 << 3.0 << 40.0;
-    QTest::newRow("negative step is no step") << track + "stepSize: -2;" << "value" << 4.5 << 4.5 << 55.0;
-    QTest::newRow("inverted") << track + "inverted: true;" << "value" << 2.5 << 2.5 << 85.0;
-    QTest::newRow("inverted position") << track + "inverted: true;" << "position" << 100.0 << 1.0 << 100.0;
+    QTest::newRow("step: midpoint takes the lower") << track + "stepSize: 3;"
+                                                    << "value" << 4.5 << 3.0 << 40.0;
+    QTest::newRow("step: nearer upper") << track + "stepSize: 3;"
+                                        << "value" << 4.6 << 6.0 << 70.0;
+    QTest::newRow("step: top capped at the maximum") << track + "stepSize: 3;"
+                                                     << "value" << 10.0 << 10.0 << 110.0;
+    QTest::newRow("step: near the top") << track + "stepSize: 3;"
+                                        << "value" << 9.6 << 10.0 << 110.0;
+    QTest::newRow("step: position snaps in position units") << track + "stepSize: 3;"
+                                                            << "position" << 52.0 << 3.0 << 40.0;
+    QTest::newRow("negative step is no step") << track + "stepSize: -2;"
+                                              << "value" << 4.5 << 4.5 << 55.0;
+    QTest::newRow("inverted") << track + "inverted: true;"
+                              << "value" << 2.5 << 2.5 << 85.0;
+    QTest::newRow("inverted position") << track + "inverted: true;"
+                                       << "position" << 100.0 << 1.0 << 100.0;
     QTest::newRow("empty value range")
         << "minimumValue: 5; maximumValue: 5; positionAtMinimum: 10; positionAtMaximum: 110;"
         << "value" << 7.0 << 5.0 << 10.0;
@@ -77,7 +84,8 @@ void TestRangeModel::mapsValueAndPosition() {
 
 void TestRangeModel::rangeChangesKeepTheRawValue() {
     // The value set is kept through ranges that cannot hold it, and comes back when they can.
-    auto model = create(QStringLiteral("maximumValue: 10; positionAtMinimum: 0; positionAtMaximum: 100; value: 8"));
+    auto model =
+        create(QStringLiteral("maximumValue: 10; positionAtMinimum: 0; positionAtMaximum: 100; value: 8"));
     QVERIFY(model);
     QCOMPARE(model->property("value").toDouble(), 8.0);
     QCOMPARE(model->property("position").toDouble(), 80.0);
