@@ -19,9 +19,9 @@ GameWindow {
             Achievement { key: "grains10"; name: "Hobby Collector"; description: "Collect 10 grains"; target: 10; points: 10 },
             Achievement { key: "chickendead1"; name: "Empty Henhouse"; description: "Lose 10 games"; target: 10; points: 15 }
         ]
-        // Under the fixed step the timers run on game time, and frames that draw nothing are far
-        // shorter than a reply takes: a request may wait for a long game time.
-        Component.onCompleted: { api.requestTimeout = 600000; api.retryInterval = 50 }
+        // The client's waits follow the wall clock, so a fixed-step run whose frames draw nothing (and
+        // so pass game time far faster than a reply comes) still waits two real seconds for an answer.
+        Component.onCompleted: { api.requestTimeout = 2000; api.retryInterval = 50 }
     }
 
     LumoGameNetworkView {

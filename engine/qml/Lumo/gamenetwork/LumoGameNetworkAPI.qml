@@ -41,6 +41,10 @@ Item {
     property var _firstFailedRequest: null
     property int _sequence: 0
     property var _xhr: null
+    // Wall-clock times (ms) of the last sending and the last probe: network waits follow real time,
+    // not the game's clock, which a fixed-step run advances much faster than replies arrive.
+    property real _sentAt: 0
+    property real _probedAt: 0
 
     readonly property var writeActions: ["login", "save_level", "submit_score", "add_score",
         "add_achievement_progress", "create_challenge", "accept_challenge", "update_user",
@@ -118,6 +122,7 @@ Item {
         }
         xhr.open("GET", urlFor(request))
         xhr.send()
+        _sentAt = Date.now()
         timeoutTimer.restart()
     }
 
@@ -209,11 +214,17 @@ Item {
 
     Timer {
         id: timeoutTimer
-        interval: api.requestTimeout
+        interval: Math.max(1, Math.min(50, api.requestTimeout))
+        repeat: true
         onTriggered: {
             var request = api._inFlight
-            if (!request)
+            if (!request) {
+                stop()
                 return
+            }
+            if (Date.now() - api._sentAt < api.requestTimeout)
+                return
+            stop()
             ++api._sequence
             if (api._xhr)
                 api._xhr.abort()
@@ -224,12 +235,16 @@ Item {
 
     Timer {
         id: retryTimer
-        interval: Math.max(1, api.retryInterval)
+        interval: Math.max(1, Math.min(50, api.retryInterval))
         repeat: true
         running: api.connectionError && api.retryInterval > 0 && api.initialized
         onTriggered: {
-            if (api._inFlight === null && api._firstFailedRequest && !api.pauseRequests)
+            if (Date.now() - api._probedAt < api.retryInterval)
+                return
+            if (api._inFlight === null && api._firstFailedRequest && !api.pauseRequests) {
+                api._probedAt = Date.now()
                 api._send(api._firstFailedRequest)
+            }
         }
     }
 
