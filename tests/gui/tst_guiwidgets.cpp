@@ -93,6 +93,9 @@ void TestGuiWidgets::scriptedInputDrivesTheWidgets() {
 
     const QImage image(shot);
     QVERIFY(!image.isNull());
+    // The second button wears the game's skin from the skin module, the first the default one.
+    QVERIFY(countPixels(image, QRect(62, 12, 40, 16), QColor(0xc0, 0x30, 0x30)) > 300);
+    QVERIFY(countPixels(image, QRect(12, 12, 40, 16), QColor(0x3a, 0x5f, 0x8f)) > 300);
     // The swatch shows the picker's colour through the run-time binding.
     QVERIFY(countPixels(image, QRect(84, 76, 16, 16), QColor(230, 120, 20)) > 200);
     // The switch is on: its green track shows beside the knob.

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Lumo 1.0
+import Lumo.gui.skins 1.0 as Skins
 
 // Every GUI widget on one panel; the ones the input scripts drive log what they report as "GUI ..."
 // lines.
@@ -28,6 +29,16 @@ GameWindow {
             y: 10
             text: "Press"
             onClicked: console.log("GUI button clicked")
+        }
+        // A skin of the game's own replaces the default one.
+        Button {
+            x: 60
+            y: 10
+            text: "Skinned"
+            platformStyle: Skins.ButtonSkin {
+                buttonColor: "#c03030"
+                borderColor: "#c03030"
+            }
         }
         // Hundred units over a 200-pixel slider: the handle's centre travels from 8 to 192.
         Slider {
