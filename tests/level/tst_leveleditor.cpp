@@ -74,6 +74,7 @@ private slots:
     void hostileLevelNamesAreDataNotPaths();
     void unknownEntityTypesAreLeftOutWithOneLine();
     void removingWithoutCurrentLevelReportsCode3();
+    void exportWithoutLevelAndSelectionList();
 
 private:
     // Starts a game with a LevelEditor whose "crate" entities have a property `value` of valueType.
@@ -119,26 +120,31 @@ QObject* LevelEditorTest::startGame(const QString& valueType) {
                   "import QtQuick\nimport Lumo 1.0\n"
                   "EntityBase { entityType: \"crate\"; property %1 value; toStoreProperties: [\"value\"] }\n")
                   .arg(valueType));
-    writeText(m_dir.filePath(QStringLiteral("game/Main.qml")),
-              QStringLiteral(
-                  "import QtQuick\nimport Lumo 1.0\n"
-                  "Item {\n"
-                  "  width: 400; height: 300\n"
-                  "  property alias editor: levelEditor\n"
-                  "  property alias manager: entityManager\n"
-                  "  property alias components: itemEditor\n"
-                  "  Item { id: level; anchors.fill: parent }\n"
-                  "  EntityManager { id: entityManager; entityContainer: level\n"
-                  "    dynamicCreationEntityList: [Qt.resolvedUrl(\"Crate.qml\")] }\n"
-                  "  QtObject { id: itemEditor; property var values: ({})\n"
-                  "    function saveAllComponentsToJSON() { return JSON.parse(JSON.stringify(values)) }\n"
-                  "    function loadAllComponentsFromJSON(data) { values = data } }\n"
-                  "  LevelLoader { id: levelLoader }\n"
-                  "  LevelEditor { id: levelEditor; toStoreEntityTypes: [\"crate\"]; toRemoveEntityTypes: "
-                  "[\"crate\"]\n"
-                  "    applicationJSONLevelsDirectory: \"%1\" }\n"
-                  "}\n")
-                  .arg(QUrl::fromLocalFile(levelsDirectory()).toString()));
+    writeText(
+        m_dir.filePath(QStringLiteral("game/Main.qml")),
+        QStringLiteral(
+            "import QtQuick\nimport Lumo 1.0\n"
+            "Item {\n"
+            "  width: 400; height: 300\n"
+            "  property alias editor: levelEditor\n"
+            "  property alias manager: entityManager\n"
+            "  property alias components: itemEditor\n"
+            "  Item { id: level; anchors.fill: parent }\n"
+            "  EntityManager { id: entityManager; entityContainer: level\n"
+            "    dynamicCreationEntityList: [Qt.resolvedUrl(\"Crate.qml\")] }\n"
+            "  QtObject { id: itemEditor; property var values: ({})\n"
+            "    function saveAllComponentsToJSON() { return JSON.parse(JSON.stringify(values)) }\n"
+            "    function loadAllComponentsFromJSON(data) { values = data } }\n"
+            "  LevelLoader { id: levelLoader }\n"
+            "  property alias list: levelList\n"
+            "  property var selected\n"
+            "  LevelSelectionList { id: levelList; levelMetaDataArray: levelEditor.authorGeneratedLevels\n"
+            "    onLevelSelected: function (data) { selected = data } }\n"
+            "  LevelEditor { id: levelEditor; toStoreEntityTypes: [\"crate\"]; toRemoveEntityTypes: "
+            "[\"crate\"]\n"
+            "    applicationJSONLevelsDirectory: \"%1\" }\n"
+            "}\n")
+            .arg(QUrl::fromLocalFile(levelsDirectory()).toString()));
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qml"));
     m_engine->setOfflineStoragePath(m_dir.filePath(QStringLiteral("store")));
@@ -444,6 +450,23 @@ void LevelEditorTest::removingWithoutCurrentLevelReportsCode3() {
         eval(QStringLiteral("return e.authorGeneratedLevels.map(function (l) { return l.levelName }).join()"))
             .toString(),
         QStringLiteral("other"));
+}
+
+void LevelEditorTest::exportWithoutLevelAndSelectionList() {
+    QVERIFY(startGame());
+    eval(QStringLiteral("e.exportLevelAsFile()"));
+    QVERIFY(QFile::exists(m_fileUtils.defaultWritablePath() + QStringLiteral("UndefinedLevel.json")));
+    eval(QStringLiteral("e.saveCurrentLevel({levelMetaData: {levelName: 'first'}});"
+                        " e.duplicateCurrentLevel({levelMetaData: {levelName: 'second'}})"));
+    QCOMPARE(
+        eval(QStringLiteral(
+                 "var c = list.levelColumn.children; var names = [];"
+                 " for (var i = 0; i < c.length; ++i) if (c[i].text !== undefined) names.push(c[i].text);"
+                 " return names.join()"))
+            .toString(),
+        QStringLiteral("first,second"));
+    eval(QStringLiteral("list.levelColumn.children[1].clicked()"));
+    QCOMPARE(eval(QStringLiteral("return selected.levelName")).toString(), QStringLiteral("second"));
 }
 
 QTEST_MAIN(LevelEditorTest)
