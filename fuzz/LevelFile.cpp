@@ -21,12 +21,17 @@ static void initLumoResources() {
 
 namespace {
 
-QJSValue levelFile(QJSEngine& engine) {
+QString levelFileSource() {
     initLumoResources();
     QFile file(QStringLiteral(":/qml/Lumo/scripts/LevelFile.js"));
     FUZZ_CHECK(file.open(QIODevice::ReadOnly), "the level-file script is in the resources");
     QString source = QString::fromUtf8(file.readAll());
     source.replace(QStringLiteral(".pragma library"), QString());
+    return source;
+}
+
+QJSValue levelFile(QJSEngine& engine) {
+    static const QString source = levelFileSource();
     const QJSValue result = engine.evaluate(source);
     FUZZ_CHECK(!result.isError(), "the level-file script evaluates");
     return engine.globalObject();
@@ -59,8 +64,10 @@ QCoreApplication* application() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QCoreApplication* app = application();
     (void)app;
-    static QJSEngine engine;
-    static QJSValue script = levelFile(engine);
+    // A fresh engine per input: the script engine keeps what a run allocated until it is destroyed,
+    // which the leak check would take for a leak of the input.
+    QJSEngine engine;
+    QJSValue script = levelFile(engine);
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     checkFileName(script, QJSValue(text));
 
