@@ -48,13 +48,14 @@ bool FixedStepAnimationDriver::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FixedStepAnimationDriver::deliverDuePressTimers() {
-    if (!m_pressed || !m_pressWindow)
+    auto* window = qobject_cast<QQuickWindow*>(m_pressWindow.data());
+    if (!m_pressed || !window)
         return;
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (!dispatcher)
         return;
     const qint64 held = elapsed() - m_pressTime;
-    for (QQuickItem* item = m_pressWindow->mouseGrabberItem(); item; item = item->parentItem()) {
+    for (QQuickItem* item = window->mouseGrabberItem(); item; item = item->parentItem()) {
         const QList<QAbstractEventDispatcher::TimerInfo> timers = dispatcher->registeredTimers(item);
         for (const QAbstractEventDispatcher::TimerInfo& timer : timers) {
             if (timer.interval > held || std::find(m_deliveredTimers.begin(), m_deliveredTimers.end(),

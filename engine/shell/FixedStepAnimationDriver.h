@@ -3,6 +3,7 @@
 #include <QAbstractAnimation>
 #include <QAnimationDriver>
 #include <QPointer>
+#include <QWindow>
 
 #include <vector>
 
@@ -54,7 +55,9 @@ private:
 
     double m_elapsedMs = 0;
     KeepAlive* m_keepAlive = nullptr;
-    QPointer<QQuickWindow> m_pressWindow;
+    // Held as a QWindow: the filter still sees events while the window is being destroyed, when it is
+    // no longer a QQuickWindow.
+    QPointer<QWindow> m_pressWindow;
     bool m_pressed = false;
     qint64 m_pressTime = 0;
     std::vector<int> m_deliveredTimers; // ids delivered since the press
