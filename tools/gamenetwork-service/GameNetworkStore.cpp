@@ -106,6 +106,16 @@ QString textMember(const QJsonObject& request, const char* name) {
     return QLatin1String(""); // empty, not null: text columns are NOT NULL
 }
 
+// The page (from 1) and page size (1 to 200) of a listing, 1 and 30 when absent; false when either is
+// not a number.
+bool pagingMembers(const QJsonObject& request, qint64* page, qint64* perPage) {
+    if (!intMember(request, "page", 1, page) || !intMember(request, "per_page", 30, perPage))
+        return false;
+    *page = std::max<qint64>(1, *page);
+    *perPage = std::clamp<qint64>(*perPage, 1, 200);
+    return true;
+}
+
 bool boolMember(const QJsonObject& request, const char* name) {
     const QJsonValue member = request.value(QLatin1String(name));
     if (member.isString())
@@ -560,10 +570,8 @@ GameNetworkStore::Result GameNetworkStore::scores(int gameId, const QJsonObject&
     const QString key = textMember(request, "key");
     qint64 hours = 0, page = 1, perPage = 30;
     if (key.isEmpty() || !intMember(request, "time_limit", 0, &hours) ||
-        !intMember(request, "page", 1, &page) || !intMember(request, "per_page", 30, &perPage) || hours < 0)
+        !pagingMembers(request, &page, &perPage) || hours < 0)
         return Result::failure(MissingMember, QStringLiteral("get_scores needs a key and numeric paging."));
-    page = std::max<qint64>(1, page);
-    perPage = std::clamp<qint64>(perPage, 1, 200);
     const bool friendsOnly = boolMember(request, "friends_only");
     const qint64 since = hours > 0 ? now - hours * 3600 * 1000 : 0;
     const bool lowest = sortOrder(gameId, key) == QLatin1String("lowest_is_best");
@@ -616,11 +624,8 @@ GameNetworkStore::Result GameNetworkStore::scoreHistory(int gameId, const QJsonO
                                                         const Session& session) {
     const QString key = textMember(request, "key");
     qint64 page = 1, perPage = 30;
-    if (key.isEmpty() || !intMember(request, "page", 1, &page) ||
-        !intMember(request, "per_page", 30, &perPage))
+    if (key.isEmpty() || !pagingMembers(request, &page, &perPage))
         return Result::failure(MissingMember, QStringLiteral("get_score_history needs a key."));
-    page = std::max<qint64>(1, page);
-    perPage = std::clamp<qint64>(perPage, 1, 200);
     QSqlQuery query(database());
     run(query,
         "SELECT value, created_at FROM scores WHERE game_id = ? AND key = ? AND user_id = ? ORDER BY id DESC "
@@ -768,10 +773,8 @@ GameNetworkStore::Result GameNetworkStore::saveAchievement(int gameId, const QJs
 GameNetworkStore::Result GameNetworkStore::friends(int gameId, const QJsonObject& request,
                                                    const Session& session, bool countOnly) {
     qint64 page = 1, perPage = 30;
-    if (!intMember(request, "page", 1, &page) || !intMember(request, "per_page", 30, &perPage))
+    if (!pagingMembers(request, &page, &perPage))
         return Result::failure(MalformedRequest, QStringLiteral("Paging members are not numbers."));
-    page = std::max<qint64>(1, page);
-    perPage = std::clamp<qint64>(perPage, 1, 200);
     QSqlQuery query(database());
     run(query, "SELECT COUNT(*) FROM friends WHERE game_id = ? AND user_id = ?", {gameId, session.userId});
     const int total = query.next() ? query.value(0).toInt() : 0;
@@ -883,10 +886,8 @@ GameNetworkStore::Result GameNetworkStore::acceptChallenge(int gameId, const QJs
 GameNetworkStore::Result GameNetworkStore::challenges(int gameId, const QJsonObject& request,
                                                       const Session& session, bool ofUser) {
     qint64 page = 1, perPage = 30;
-    if (!intMember(request, "page", 1, &page) || !intMember(request, "per_page", 30, &perPage))
+    if (!pagingMembers(request, &page, &perPage))
         return Result::failure(MalformedRequest, QStringLiteral("Paging members are not numbers."));
-    page = std::max<qint64>(1, page);
-    perPage = std::clamp<qint64>(perPage, 1, 200);
     QString where = QStringLiteral("game_id = ?");
     QVariantList values{gameId};
     if (ofUser) {
