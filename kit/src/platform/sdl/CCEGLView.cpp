@@ -197,6 +197,10 @@ void CCEGLView::setScissorInPoints(float x, float y, float w, float h) {
 
 void CCEGLView::swapBuffers() {
     if (m_window && m_context) {
+        // A window's swap hands the frame to the GL, but the offscreen surface's does nothing: unless
+        // the frame is flushed, the driver keeps the commands of every frame since the last flush, and
+        // their vertex data, for as long as frames follow each other without one.
+        glFlush();
         SDL_GL_SwapWindow(m_window);
     }
 }

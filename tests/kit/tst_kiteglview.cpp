@@ -1,0 +1,84 @@
+// The kit window's swap ends a frame for the GL: frames drawn back to back on the offscreen surface
+// (headless runs with a fixed step draw them so) keep the process's memory flat. Real GLES 1.1 context
+// (SDL offscreen), fixed dt, a window of the game's size.
+#include "kitgltestview.h"
+
+#include <cocos2d.h>
+
+#include <QtTest/QtTest>
+
+using namespace cocos2d;
+
+namespace {
+const int kW = 640, kH = 960;
+// Sprites of different pictures, each covering most of the window: one draw call each.
+const int kSprites = 4;
+
+long residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+} // namespace
+
+class tst_KitEGLView : public QObject {
+    Q_OBJECT
+    std::vector<CCSprite*> m_sprites;
+    std::vector<CCTexture2D*> m_textures;
+
+    void moveAndDraw(int frame) {
+        for (size_t i = 0; i < m_sprites.size(); ++i)
+            m_sprites[i]->setPosition(ccp(kW / 2 + (frame + int(i)) % 16, kH / 2));
+        const unsigned before = CCDirector::sharedDirector()->getDrawnFrames();
+        CCDirector::sharedDirector()->mainLoop();
+        QCOMPARE(CCDirector::sharedDirector()->getDrawnFrames(), before + 1);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(kittest::openView(kW, kH));
+        CCDirector* director = CCDirector::sharedDirector();
+        director->setDeltaTimeSource([] { return 1.0 / 60; });
+        CCScene* scene = CCScene::node();
+        for (int i = 0; i < kSprites; ++i) {
+            QImage picture(64, 64, QImage::Format_ARGB32);
+            picture.fill(QColor::fromHsv(i * 40, 200, 200, 128));
+            CCImage image;
+            image.initWithQImage(picture);
+            auto* texture = new CCTexture2D();
+            texture->initWithImage(image);
+            m_textures.push_back(texture);
+            CCSprite* sprite = CCSprite::spriteWithTexture(texture);
+            sprite->setScale(kW / 64.0f);
+            scene->addChild(sprite);
+            m_sprites.push_back(sprite);
+        }
+        director->runWithScene(scene);
+    }
+    void cleanupTestCase() {
+        kittest::closeView();
+        for (CCTexture2D* texture : m_textures)
+            texture->release();
+    }
+
+    void framesDrawnBackToBackKeepMemoryFlat() {
+        for (int frame = 0; frame < 60; ++frame)
+            moveAndDraw(frame);
+        const long warmedUp = residentKb();
+        QVERIFY(warmedUp > 0);
+        for (int frame = 0; frame < 300; ++frame)
+            moveAndDraw(frame);
+        // Without the end of each frame reaching the GL, the driver keeps every frame's commands and
+        // their vertex data: tens of megabytes here.
+        const long grown = residentKb() - warmedUp;
+        QVERIFY2(grown < 8 * 1024, qPrintable(QStringLiteral("%1 kB more after 300 frames").arg(grown)));
+    }
+};
+
+QTEST_MAIN(tst_KitEGLView)
+#include "tst_kiteglview.moc"
