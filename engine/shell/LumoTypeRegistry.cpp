@@ -12,6 +12,7 @@
 #include "EntityTypes.h"
 #include "GameWindowTypes.h"
 #include "InputTypes.h"
+#include "ItemEditor.h"
 #include "MovementTypes.h"
 #include "ParticleItem.h"
 #include "ParticleSystem.h"
@@ -42,6 +43,7 @@ void registerAll(bool qmlRendererEnabled) {
     registerSpriteTypes(lumo);
     qmlRegisterType<SoundEffect>(lumo, 1, 0, "SoundEffect");
     qmlRegisterType<Audio>(lumo, 1, 0, "Audio");
+    qmlRegisterType<ItemEditor>(lumo, 1, 0, "ItemEditorBase");
     qmlRegisterType<ParticleItem>(lumo, 1, 0, "Particle");
     qmlRegisterType<ParticleSystem>(lumo, 1, 0, "ParticleSystem");
     qmlRegisterUncreatableType<System>(lumo, 1, 0, "System",

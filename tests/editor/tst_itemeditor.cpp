@@ -1,0 +1,415 @@
+// The item editor in a QML engine of its own: every kind of value saved to a file and loaded again
+// after a restart, one control driving every object of an editable type, and editor files that are
+// damaged or edited by hand, which load nothing. Time advances by a fixed step.
+
+#include "FixedStepAnimationDriver.h"
+#include "LumoFileUtils.h"
+#include "LumoTypeRegistry.h"
+#include "System.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+QStringList& capturedMessages() {
+    static QStringList messages;
+    return messages;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    capturedMessages().append(message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+void writeText(const QString& path, const QString& text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+QString readText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// An object of editable type "Crate" with a property of every kind the editor has a control for.
+const char* const crateDocument = R"(import QtQuick
+import Lumo 1.0
+Rectangle {
+    width: 10; height: 10
+    color: "#336699"
+    property real weight: 2.5
+    property int count: 3
+    property bool solid: true
+    property string label: "crate"
+    property point anchor: Qt.point(1, 2)
+    property url picture: "img/a.png"
+    property var tags: ["a"]
+    EditableComponent {
+        editableType: "Crate"
+        properties: ({ "weight": { "min": 1, "max": 5, "stepsize": 0.5 }, "count": {}, "solid": {},
+                       "label": {}, "anchor": {}, "picture": {}, "tags": {},
+                       "Look": { "color": {}, "opacity": { "min": 0, "max": 1, "stepsize": 0.1 } } })
+    }
+}
+)";
+
+const char* const mainDocument = R"(import QtQuick
+import Lumo 1.0
+Item {
+    id: root
+    width: 400; height: 300
+    property var late: null
+    property alias editor: itemEditor
+    property alias a: crateA
+    property alias b: crateB
+    property alias lamp: lamp
+    Crate { id: crateA }
+    Crate { id: crateB }
+    Rectangle {
+        id: lamp
+        property real weight: 7
+        EditableComponent { editableType: "Lamp"; properties: ({ "weight": {} }) }
+    }
+    Rectangle {
+        property real weight: 1
+        EditableComponent { editableType: "Secret"; preventStorage: true; properties: ({ "weight": {} }) }
+    }
+    ItemEditor { id: itemEditor; height: 300 }
+    function crate() {
+        late = Qt.createComponent("Crate.qml").createObject(root, { "weight": 4, "label": "other" })
+        return late
+    }
+}
+)";
+} // namespace
+
+class ItemEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void everyValueKindSurvivesSaveRestartAndLoad_data();
+    void everyValueKindSurvivesSaveRestartAndLoad();
+    void oneControlDrivesEveryObjectOfItsType();
+    void storageSkipsPreventStorageGroups();
+    void numberControlTakesItsRangeFromTheMetadata_data();
+    void numberControlTakesItsRangeFromTheMetadata();
+    void damagedOrHandEditedFilesLoadNothing_data();
+    void damagedOrHandEditedFilesLoadNothing();
+
+private:
+    QObject* startGame();
+    // Runs body as a script function in the game's context, with `c` bound to control (may be null).
+    QVariant eval(const QString& body, QObject* control = nullptr);
+    // The editor's control of property name of editable type type.
+    QQuickItem* control(const QString& type, const QString& name);
+    // Shows the type and the group of the control, as a player picks them in the panel.
+    void show(QQuickItem* control);
+    void advance(double seconds);
+    QString folder() const { return m_dir.path() + QLatin1Char('/'); }
+
+    QTemporaryDir m_dir;
+    System m_system;
+    LumoFileUtils m_fileUtils;
+    std::unique_ptr<FixedStepAnimationDriver> m_driver;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_window;
+    std::unique_ptr<QObject> m_game;
+};
+
+void ItemEditorTest::initTestCase() {
+    Q_INIT_RESOURCE(lumo_qml);
+    QVERIFY(m_dir.isValid());
+    LumoTypeRegistry::registerAll(true);
+    m_driver = std::make_unique<FixedStepAnimationDriver>();
+    m_driver->install();
+    writeText(m_dir.filePath(QStringLiteral("Crate.qml")), QString::fromUtf8(crateDocument));
+    writeText(m_dir.filePath(QStringLiteral("Main.qml")), QString::fromUtf8(mainDocument));
+    previousHandler = qInstallMessageHandler(captureMessage);
+}
+
+void ItemEditorTest::init() {
+    m_game.reset();
+    m_window.reset();
+    m_engine.reset();
+    capturedMessages().clear();
+}
+
+QObject* ItemEditorTest::startGame() {
+    m_game.reset();
+    m_window.reset();
+    m_engine.reset();
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qml"));
+    m_engine->rootContext()->setContextProperty(QStringLiteral("system"), &m_system);
+    m_engine->rootContext()->setContextProperty(QStringLiteral("fileUtils"), &m_fileUtils);
+    // What the controls use of the game window: its helpers, and handing items to the renderer.
+    QQmlComponent window(m_engine.get());
+    window.setData("import QtQuick\nimport Lumo 1.0\nQtObject { property var utils: Utils {}\n"
+                   "  function loadItemWithCocos(item) {} }\n",
+                   QUrl(QStringLiteral("qrc:/window.qml")));
+    m_window.reset(window.create());
+    m_engine->rootContext()->setContextProperty(QStringLiteral("rootGameWindow"), m_window.get());
+    QQmlComponent component(m_engine.get(), QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("Main.qml"))));
+    m_game.reset(component.create());
+    if (!m_game)
+        qWarning() << component.errors();
+    advance(0.1); // the panel's pause for making masters
+    return m_game.get();
+}
+
+void ItemEditorTest::advance(double seconds) {
+    for (double t = 0; t < seconds; t += 0.0166667)
+        m_driver->advance(0.0166667);
+}
+
+QVariant ItemEditorTest::eval(const QString& body, QObject* control) {
+    QQmlContext context(qmlContext(m_game.get()));
+    context.setContextProperty(QStringLiteral("c"), control);
+    QQmlExpression expression(&context, m_game.get(),
+                              QStringLiteral("(function() { var e = editor; ") + body +
+                                  QStringLiteral(" })()"));
+    const QVariant result = expression.evaluate();
+    if (expression.hasError())
+        qWarning() << "script error:" << expression.error().toString();
+    return result.metaType() == QMetaType::fromType<QJSValue>() ? result.value<QJSValue>().toVariant()
+                                                                : result;
+}
+
+QQuickItem* ItemEditorTest::control(const QString& type, const QString& name) {
+    QObject* editor = m_game->property("editor").value<QObject*>();
+    if (!editor)
+        return nullptr;
+    const QList<QQuickItem*> items = editor->findChildren<QQuickItem*>();
+    for (QQuickItem* item : items) {
+        if (item->property("propName").toString() == name &&
+            item->property("editableType").toString() == type)
+            return item;
+    }
+    return nullptr;
+}
+
+void ItemEditorTest::show(QQuickItem* control) {
+    eval(QStringLiteral(
+             "e.currentEditableType = c.editableType; e.searchAndDisplayHeaderGroup(c.parent.groupName)"),
+         control);
+    QVERIFY(control->isVisible());
+}
+
+void ItemEditorTest::everyValueKindSurvivesSaveRestartAndLoad_data() {
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value"); // script expression, set through the property's control
+    QTest::addColumn<QString>("json");  // how the editor file holds it
+
+    QTest::newRow("fraction") << "weight"
+                              << "3.5"
+                              << "\"weight\" : 3.5";
+    QTest::newRow("zero") << "count"
+                          << "0"
+                          << "\"count\" : 0";
+    QTest::newRow("false") << "solid"
+                           << "false"
+                           << "\"solid\" : false";
+    QTest::newRow("empty text") << "label"
+                                << "\"\""
+                                << "\"label\" : \"\"";
+    QTest::newRow("quotes, backslash, non-ASCII") << "label"
+                                                  << "\"it's \\\"quoted\\\" \\\\ Hühner 鸡舍 🐔\""
+                                                  << "\"label\" : \"it's \\\"quoted\\\" \\\\ Hühner 鸡舍 🐔\"";
+    QTest::newRow("point") << "anchor"
+                           << "Qt.point(-1.5, 40)"
+                           << "\"anchor\" : \"-1.5, 40";
+    QTest::newRow("opaque colour") << "color"
+                                   << "\"#ff2000\""
+                                   << "\"color\" : \"#ff2000\"";
+    QTest::newRow("colour with alpha") << "color"
+                                       << "\"#80ff2000\""
+                                       << "\"color\" : \"#80ff2000\"";
+    QTest::newRow("picture beside the game") << "picture"
+                                             << "Qt.resolvedUrl(\"img/chosen.png\")"
+                                             << "\"picture\" : \"img/chosen.png\"";
+    QTest::newRow("list") << "tags"
+                          << "[1, \"two\", false]"
+                          << "\"tags\" : [ 1";
+}
+
+void ItemEditorTest::everyValueKindSurvivesSaveRestartAndLoad() {
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    QFETCH(QString, json);
+    QVERIFY(startGame());
+    QQuickItem* c = control(QStringLiteral("Crate"), property);
+    QVERIFY2(c, qPrintable(property));
+    show(c);
+    eval(QStringLiteral("c.value = ") + value, c);
+    // Numbers and booleans compare as they are, lists by their JSON text, other kinds by their text.
+    const QString same =
+        QStringLiteral("var v = ") + value +
+        QStringLiteral(
+            "; function is(x) { return typeof v === \"number\" || typeof v === \"boolean\" ? x === v"
+            " : Array.isArray(v) ? JSON.stringify(x) === JSON.stringify(v) : String(x) === String(v) }"
+            " return is(a.%1) && is(b.%1)")
+            .arg(property);
+    QVERIFY2(eval(same).toBool(),
+             qPrintable(eval(QStringLiteral("return String(a.%1)").arg(property)).toString()));
+    QVERIFY(eval(QStringLiteral("return e.saveAllComponentsToJSONFile(\"%1\", \"values\")").arg(folder()))
+                .toBool());
+    const QString text = readText(folder() + QStringLiteral("values.json"));
+    QVERIFY2(text.contains(json), qPrintable(text));
+
+    // A restart gives the declared values; loading the file gives the saved ones back to every crate.
+    QVERIFY(startGame());
+    QVERIFY(!eval(same).toBool());
+    QVERIFY(eval(QStringLiteral("return e.loadAllComponentsFromJSONFile(\"%1\", \"values\")").arg(folder()))
+                .toBool());
+    QVERIFY2(eval(same).toBool(),
+             qPrintable(eval(QStringLiteral("return String(a.%1)").arg(property)).toString()));
+    QCOMPARE(eval(QStringLiteral("return String(c.value) === String(a.%1)").arg(property),
+                  control(QStringLiteral("Crate"), property))
+                 .toBool(),
+             true);
+}
+
+void ItemEditorTest::oneControlDrivesEveryObjectOfItsType() {
+    QVERIFY(startGame());
+    QCOMPARE(eval(QStringLiteral("return e.getAllEditableTypes().sort().join()")).toString(),
+             QStringLiteral("Crate,Lamp,Secret"));
+    QQuickItem* weight = control(QStringLiteral("Crate"), QStringLiteral("weight"));
+    QVERIFY(weight);
+    show(weight);
+    eval(QStringLiteral("c.value = 4.5"), weight);
+    QCOMPARE(eval(QStringLiteral("return [a.weight, b.weight, lamp.weight].join()")).toString(),
+             QStringLiteral("4.5,4.5,7"));
+    // A crate made later, with values of its own, gets the type's values.
+    QVERIFY(eval(QStringLiteral("return crate() !== null")).toBool());
+    advance(0.1);
+    QCOMPARE(eval(QStringLiteral("return [late.weight, late.label].join()")).toString(),
+             QStringLiteral("4.5,crate"));
+    eval(QStringLiteral("c.value = 1.5"), weight);
+    QCOMPARE(eval(QStringLiteral("return [a.weight, b.weight, late.weight, lamp.weight].join()")).toString(),
+             QStringLiteral("1.5,1.5,1.5,7"));
+    // A crate that goes is let go of; the others still follow.
+    eval(QStringLiteral("late.destroy()"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    eval(QStringLiteral("c.value = 2"), weight);
+    QCOMPARE(eval(QStringLiteral("return [a.weight, b.weight].join()")).toString(), QStringLiteral("2,2"));
+    // The lamp's own control drives the lamp alone.
+    QQuickItem* lampWeight = control(QStringLiteral("Lamp"), QStringLiteral("weight"));
+    QVERIFY(lampWeight);
+    show(lampWeight);
+    eval(QStringLiteral("c.value = 9"), lampWeight);
+    QCOMPARE(eval(QStringLiteral("return [a.weight, b.weight, lamp.weight].join()")).toString(),
+             QStringLiteral("2,2,9"));
+}
+
+void ItemEditorTest::storageSkipsPreventStorageGroups() {
+    QVERIFY(startGame());
+    const QVariantMap saved = eval(QStringLiteral("return e.saveAllComponentsToJSON()")).toMap();
+    QCOMPARE(saved.keys(), (QStringList{"Crate", "Lamp"}));
+    QCOMPARE(saved.value("Lamp").toMap().value("weight").toDouble(), 7.0);
+    QCOMPARE(eval(QStringLiteral("return Object.keys(e.saveComponentToJSON(\"Lamp\")).join()")).toString(),
+             QStringLiteral("Lamp"));
+}
+
+void ItemEditorTest::numberControlTakesItsRangeFromTheMetadata_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("range"); // minimum, maximum, step of the slider
+    QTest::addColumn<QString>("label");
+    QTest::newRow("metadata 1 to 5 in steps of 0.5") << "Crate"
+                                                     << "weight"
+                                                     << "1,5,0.5"
+                                                     << "weight: 2.5";
+    QTest::newRow("no metadata: 0 to 100 in steps of 1") << "Lamp"
+                                                         << "weight"
+                                                         << "0,100,1"
+                                                         << "weight: 7";
+}
+
+void ItemEditorTest::numberControlTakesItsRangeFromTheMetadata() {
+    QFETCH(QString, type);
+    QFETCH(QString, property);
+    QFETCH(QString, range);
+    QFETCH(QString, label);
+    QVERIFY(startGame());
+    eval(QStringLiteral("e.currentEditableType = \"%1\"").arg(type));
+    QQuickItem* c = control(type, property);
+    QVERIFY(c);
+    QCOMPARE(eval(QStringLiteral(
+                      "return [c.slider.minimumValue, c.slider.maximumValue, c.slider.stepSize].join()"),
+                  c)
+                 .toString(),
+             range);
+    QCOMPARE(c->property("labelText").toString(), label);
+}
+
+void ItemEditorTest::damagedOrHandEditedFilesLoadNothing_data() {
+    QTest::addColumn<QString>("text"); // the editor file; empty: no file at all
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("missing") << ""
+                             << "missing or empty";
+    QTest::newRow("cut short") << "{ \"Crate\" : { \"weight\" : 3"
+                               << "not JSON";
+    QTest::newRow("a list") << "[ 1, 2 ]"
+                            << "not a JSON object";
+    QTest::newRow("a group that is a number") << "{ \"Lamp\" : { \"weight\" : 3 }, \"Crate\" : 5 }"
+                                              << "group \"Crate\" is not an object";
+    QTest::newRow("a text for a number, after a good group")
+        << "{ \"Lamp\" : { \"weight\" : 3 }, \"Crate\" : { \"weight\" : \"heavy\" } }"
+        << "Crate.weight";
+    QTest::newRow("a bad point after a good value")
+        << "{ \"Crate\" : { \"weight\" : 3, \"anchor\" : \"nowhere\" } }"
+        << "Crate.anchor";
+    QTest::newRow("a bad colour") << "{ \"Crate\" : { \"color\" : \"#12\" } }"
+                                  << "Crate.color";
+    QTest::newRow("a number for a boolean") << "{ \"Crate\" : { \"solid\" : 1 } }"
+                                            << "Crate.solid";
+    QTest::newRow("null for a text") << "{ \"Crate\" : { \"label\" : null } }"
+                                     << "Crate.label";
+    QTest::newRow("a text for a list") << "{ \"Crate\" : { \"tags\" : \"a\" } }"
+                                       << "Crate.tags";
+}
+
+void ItemEditorTest::damagedOrHandEditedFilesLoadNothing() {
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    const QString file = folder() + QStringLiteral("damaged.json");
+    QFile::remove(file);
+    if (!text.isEmpty())
+        writeText(file, text);
+    QVERIFY(startGame());
+    const QString before =
+        eval(QStringLiteral("return JSON.stringify(e.saveAllComponentsToJSON())")).toString();
+    capturedMessages().clear();
+    QVERIFY(!eval(QStringLiteral("return e.loadAllComponentsFromJSONFile(\"%1\", \"damaged\")").arg(folder()))
+                 .toBool());
+    QCOMPARE(capturedMessages().size(), 1);
+    QVERIFY2(
+        capturedMessages().first().startsWith(QLatin1String("ERROR: ItemEditor: nothing was loaded from")),
+        qPrintable(capturedMessages().first()));
+    QVERIFY2(capturedMessages().first().contains(problem), qPrintable(capturedMessages().first()));
+    QCOMPARE(eval(QStringLiteral("return JSON.stringify(e.saveAllComponentsToJSON())")).toString(), before);
+    QCOMPARE(eval(QStringLiteral("return [a.weight, b.weight, lamp.weight].join()")).toString(),
+             QStringLiteral("2.5,2.5,7"));
+}
+
+QTEST_MAIN(ItemEditorTest)
+#include "tst_itemeditor.moc"
