@@ -109,6 +109,7 @@ private slots:
     void everyValueKindSurvivesSaveRestartAndLoad_data();
     void everyValueKindSurvivesSaveRestartAndLoad();
     void oneControlDrivesEveryObjectOfItsType();
+    void hiddenPanelStillGivesEveryObjectTheValues();
     void storageSkipsPreventStorageGroups();
     void numberControlTakesItsRangeFromTheMetadata_data();
     void numberControlTakesItsRangeFromTheMetadata();
@@ -241,7 +242,7 @@ void ItemEditorTest::everyValueKindSurvivesSaveRestartAndLoad_data() {
                                    << "\"#ff2000\""
                                    << "\"color\" : \"#ff2000\"";
     QTest::newRow("colour with alpha") << "color"
-                                       << "\"#80ff2000\""
+                                       << "Qt.rgba(1, 0.125, 0, 0.5)"
                                        << "\"color\" : \"#80ff2000\"";
     QTest::newRow("picture beside the game") << "picture"
                                              << "Qt.resolvedUrl(\"img/chosen.png\")"
@@ -298,11 +299,14 @@ void ItemEditorTest::oneControlDrivesEveryObjectOfItsType() {
     eval(QStringLiteral("c.value = 4.5"), weight);
     QCOMPARE(eval(QStringLiteral("return [a.weight, b.weight, lamp.weight].join()")).toString(),
              QStringLiteral("4.5,4.5,7"));
-    // A crate made later, with values of its own, gets the type's values.
+    // A crate made later, with values of its own, gets the type's values at once, also while another
+    // type is shown.
+    eval(QStringLiteral("e.currentEditableType = \"Lamp\""));
     QVERIFY(eval(QStringLiteral("return crate() !== null")).toBool());
     advance(0.1);
     QCOMPARE(eval(QStringLiteral("return [late.weight, late.label].join()")).toString(),
              QStringLiteral("4.5,crate"));
+    show(weight);
     eval(QStringLiteral("c.value = 1.5"), weight);
     QCOMPARE(eval(QStringLiteral("return [a.weight, b.weight, late.weight, lamp.weight].join()")).toString(),
              QStringLiteral("1.5,1.5,1.5,7"));
@@ -318,6 +322,32 @@ void ItemEditorTest::oneControlDrivesEveryObjectOfItsType() {
     eval(QStringLiteral("c.value = 9"), lampWeight);
     QCOMPARE(eval(QStringLiteral("return [a.weight, b.weight, lamp.weight].join()")).toString(),
              QStringLiteral("2,2,9"));
+}
+
+void ItemEditorTest::hiddenPanelStillGivesEveryObjectTheValues() {
+    QVERIFY(startGame());
+    eval(QStringLiteral("e.visible = false"));
+    // Made while the panel is hidden: it takes the type's values but has no control yet.
+    QVERIFY(eval(QStringLiteral("return crate() !== null")).toBool());
+    advance(0.1);
+    QCOMPARE(eval(QStringLiteral("return late.weight")).toDouble(), 2.5);
+    QVERIFY(
+        eval(QStringLiteral(
+                 "return e.loadAllComponentsFromJSON({ \"Crate\": { \"weight\": 3, \"label\": \"x\" } })"))
+            .toBool());
+    QCOMPARE(eval(QStringLiteral("return [a.weight, b.weight, late.weight, a.label, late.label].join()"))
+                 .toString(),
+             QStringLiteral("3,3,3,x,x"));
+    // Shown again, the panel binds it to the controls.
+    eval(QStringLiteral("e.visible = true"));
+    advance(0.1);
+    QQuickItem* weight = control(QStringLiteral("Crate"), QStringLiteral("weight"));
+    QVERIFY(weight);
+    show(weight);
+    QCOMPARE(weight->property("value").toDouble(), 3.0);
+    eval(QStringLiteral("c.value = 5"), weight);
+    QCOMPARE(eval(QStringLiteral("return [a.weight, b.weight, late.weight].join()")).toString(),
+             QStringLiteral("5,5,5"));
 }
 
 void ItemEditorTest::storageSkipsPreventStorageGroups() {
