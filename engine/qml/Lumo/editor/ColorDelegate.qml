@@ -28,6 +28,10 @@ ItemEditorBaseDelegate {
         picker.green = __channel("readColorPropertyWithGreen", value)
         picker.blue = __channel("readColorPropertyWithBlue", value)
         picker.alpha = __channel("readColorPropertyWithAlpha", value)
+        // The picker's sliders show its channels only as they were when it was made.
+        picker.redSlider.value = picker.red
+        picker.greenSlider.value = picker.green
+        picker.blueSlider.value = picker.blue
     }
 
     ColorPicker {

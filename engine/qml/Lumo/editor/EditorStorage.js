@@ -199,7 +199,6 @@ function createMaster(component) {
         "editableType": typeName(component.editableType),
         "editableComponentMetaData": component.editableComponentMetaData,
         "defaultGroup": component.defaultGroup,
-        "properties": component.properties,
         "targetEditor": panel,
         "keepOneInstanceInMemory": component.keepOneInstanceInMemory,
         "preventStorage": component.preventStorage,
@@ -211,6 +210,8 @@ function createMaster(component) {
         console.debug("[ItemEditor] ERROR: creating editableComponent element failed!")
         return null
     }
+    // Assigned, not passed at creation, so that the map keeps the game's order of properties.
+    master.properties = component.properties
     var type = master.editableType
     if (!masters[type])
         masters[type] = {}
