@@ -1,0 +1,145 @@
+// End-to-end: the level-building tools in the example level builder, run through the `lumo`
+// launcher headless in both renderers and driven by scripted mouse input. Entities are dragged from
+// the toolbar's build buttons onto the raster; drops on a taken cell or outside the level are
+// refused, and shown red while held there.
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+};
+
+const QString builderDir = QStringLiteral(LUMO_SOURCE_DIR "/examples/levelbuilder");
+
+// Runs the level builder with a home of its own (its stored levels live there).
+Run runBuilder(const QStringList& options, const QString& home) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(LUMO_EXECUTABLE), QStringList{"run", "--headless", "--dt", "0.0166667"} +
+                                                       options +
+                                                       QStringList{builderDir + QStringLiteral("/main.qml")});
+    Run run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        run.output = QStringLiteral("timed out");
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.output = QString::fromUtf8(process.readAll());
+    return run;
+}
+
+// The "LEVEL ..." lines of a run, without the prefix.
+QStringList levelLines(const QString& output) {
+    QStringList lines;
+    for (const QString& line : output.split(QLatin1Char('\n'))) {
+        const int at = line.indexOf(QLatin1String("LEVEL "));
+        if (at >= 0)
+            lines << line.mid(at + 6).trimmed();
+    }
+    return lines;
+}
+
+bool near(QColor a, QColor b, int tolerance) {
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+int countPixels(const QImage& image, const QRect& area, QColor colour, int tolerance = 16) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += near(image.pixelColor(x, y), colour, tolerance) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class LevelBuildingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dragsFromBuildButtonsAreBuiltOrRefused_data();
+    void dragsFromBuildButtonsAreBuiltOrRefused();
+};
+
+void LevelBuildingTest::dragsFromBuildButtonsAreBuiltOrRefused_data() {
+    QTest::addColumn<QString>("renderer");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QStringList>("lines");
+    // Areas ("x,y,w,h") that must be filled with one colour ("#rrggbb"), and areas free of it.
+    QTest::addColumn<QStringList>("filled");
+    QTest::addColumn<QStringList>("free");
+    for (const char* renderer : {"cocos", "qml"}) {
+        // The second crate is held over the crate built at (120, 120): it stands on it, red.
+        QTest::addRow("%s, held on a taken cell", renderer)
+            << renderer << 40 << QStringList{"built crate 120 120"} << QStringList{"104,104,32,32=#e04020"}
+            << QStringList{"102,102,36,36=#c08040"};
+        // The ball is held at x 385: its raster column 400 lies outside the level. It shows red.
+        QTest::addRow("%s, held outside the level", renderer)
+            << renderer << 64
+            << QStringList{"built crate 120 120", "refused crate outOfBounds false taken true"}
+            << QStringList{"104,104,32,32=#c08040", "372,122,10,16=#a04070"} << QStringList{};
+        // Both refused drops built nothing, the click built nothing, and the crate was moved.
+        QTest::addRow("%s, after the drops", renderer)
+            << renderer << 100
+            << QStringList{"built crate 120 120", "refused crate outOfBounds false taken true",
+                           "refused ball outOfBounds true taken false", "dropped crate 200 120"}
+            << QStringList{"184,104,32,32=#c08040", "104,104,32,32=#203020"}
+            << QStringList{"0,0,400,320=#4080e0", "0,0,170,320=#c08040", "230,0,170,320=#c08040",
+                           "0,0,400,320=#e04020"};
+    }
+}
+
+void LevelBuildingTest::dragsFromBuildButtonsAreBuiltOrRefused() {
+    QFETCH(QString, renderer);
+    QFETCH(int, frames);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, filled);
+    QFETCH(QStringList, free);
+    QTemporaryDir home;
+    const QString shot = home.filePath(QStringLiteral("shot.png"));
+    const Run run = runBuilder({"--renderer", renderer, "--frames", QString::number(frames), "--input",
+                                builderDir + QStringLiteral("/refused.input"), "--screenshot", shot},
+                               home.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QCOMPARE(levelLines(run.output), lines);
+
+    const QImage image(shot);
+    QVERIFY2(!image.isNull(), qPrintable(run.output));
+    QString stem = QString::fromUtf8(QTest::currentDataTag());
+    stem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+    QDir().mkpath(QStringLiteral(LUMO_BINARY_DIR "/tests/level"));
+    image.save(QStringLiteral(LUMO_BINARY_DIR "/tests/level/building-%1.png").arg(stem));
+    auto area = [](const QString& spec, QColor* colour) {
+        const QStringList parts = spec.split(QLatin1Char('='));
+        const QStringList r = parts.value(0).split(QLatin1Char(','));
+        *colour = QColor(parts.value(1));
+        return QRect(r.value(0).toInt(), r.value(1).toInt(), r.value(2).toInt(), r.value(3).toInt());
+    };
+    for (const QString& spec : filled) {
+        QColor colour;
+        const QRect rect = area(spec, &colour);
+        QVERIFY2(countPixels(image, rect, colour) == rect.width() * rect.height(), qPrintable(spec));
+    }
+    for (const QString& spec : free) {
+        QColor colour;
+        const QRect rect = area(spec, &colour);
+        QVERIFY2(countPixels(image, rect, colour) == 0, qPrintable(spec));
+    }
+}
+
+QTEST_GUILESS_MAIN(LevelBuildingTest)
+#include "tst_levelbuilding.moc"
