@@ -29,27 +29,17 @@ Audio::~Audio() {
 }
 
 void Audio::setSource(const QUrl& source) {
-    if (source.isEmpty()) {
-        if (m_source.isEmpty())
-            return;
-        m_source = source;
-        m_path.clear();
-        stopPlayback();
-        setStatus(Null);
-        emit sourceChanged();
+    const AudioSourcePath::Change change =
+        AudioSourcePath::take(this, source, m_status == Ready || m_status == Loading, m_source, m_path);
+    if (change == AudioSourcePath::Unchanged)
         return;
-    }
-    const AudioSourcePath file = AudioSourcePath::fromUrl(this, source);
-    if (file.playable && file.path == m_path && (m_status == Ready || m_status == Loading))
-        return;
-    m_source = source;
-    m_path = file.path;
-    if (!file.playable) {
+    if (change != AudioSourcePath::Playable) {
         stopPlayback();
-        setStatus(Error);
-        qWarning().noquote() << "WARNING: BackgroundMusic: the url for Audio object"
-                             << QStringLiteral("\"%1\"").arg(source.toString())
-                             << "is not a file, no loading possible!";
+        setStatus(change == AudioSourcePath::Cleared ? Null : Error);
+        if (change == AudioSourcePath::Unplayable)
+            qWarning().noquote() << "WARNING: BackgroundMusic: the url for Audio object"
+                                 << QStringLiteral("\"%1\"").arg(source.toString())
+                                 << "is not a file, no loading possible!";
         emit sourceChanged();
         return;
     }

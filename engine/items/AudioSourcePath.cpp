@@ -13,3 +13,20 @@ AudioSourcePath AudioSourcePath::fromUrl(const QObject* item, const QUrl& source
     }
     return result;
 }
+
+AudioSourcePath::Change AudioSourcePath::take(const QObject* item, const QUrl& source, bool loaded,
+                                              QUrl& storedSource, QString& storedPath) {
+    if (source.isEmpty()) {
+        if (storedSource.isEmpty())
+            return Unchanged;
+        storedSource = source;
+        storedPath.clear();
+        return Cleared;
+    }
+    const AudioSourcePath file = fromUrl(item, source);
+    if (file.playable && loaded && file.path == storedPath)
+        return Unchanged;
+    storedSource = source;
+    storedPath = file.path;
+    return file.playable ? Playable : Unplayable;
+}

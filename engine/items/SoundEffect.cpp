@@ -12,23 +12,13 @@ using cocos2d::SimpleAudioEngine;
 SoundEffect::SoundEffect(QObject* parent) : QObject(parent) {}
 
 void SoundEffect::setSource(const QUrl& source) {
-    if (source.isEmpty()) {
-        if (m_source.isEmpty())
-            return;
-        m_source = source;
-        m_path.clear();
-        setStatus(Null);
-        emit sourceChanged();
+    const AudioSourcePath::Change change =
+        AudioSourcePath::take(this, source, m_status == Ready || m_status == Loading, m_source, m_path);
+    if (change == AudioSourcePath::Unchanged)
         return;
-    }
-    const AudioSourcePath file = AudioSourcePath::fromUrl(this, source);
-    if (file.playable && file.path == m_path && (m_status == Ready || m_status == Loading))
-        return;
-    m_source = source;
-    m_path = file.path;
     m_hasSoundId = false;
-    if (!file.playable) {
-        setStatus(Error);
+    if (change != AudioSourcePath::Playable) {
+        setStatus(change == AudioSourcePath::Cleared ? Null : Error);
     } else {
         const bool wasReady = m_status == Ready;
         const bool opened = SimpleAudioEngine::sharedEngine()->preloadEffect(m_path.toUtf8().constData());
