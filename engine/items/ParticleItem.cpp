@@ -100,166 +100,56 @@ void ParticleItem::setAlpha(const char* name, const QColor& color, qreal alpha,
     emit(this->*changed)();
 }
 
-void ParticleItem::setEmitterType(int value) {
-    setSetting("emitterType", m_settings.emitterType, value, &ParticleItem::emitterTypeChanged);
-}
+// The properties that only store their value and pass it to the running system: one setter each,
+// named after its property, applying the explicit-set rule (see setSetting).
+#define PARTICLE_SETTING(Setter, Type, name)                                                                 \
+    void ParticleItem::Setter(Type value) {                                                                  \
+        setSetting(#name, m_settings.name, value, &ParticleItem::name##Changed);                             \
+    }
+// The alpha of a colour: replaces that colour's alpha through its setter.
+#define PARTICLE_ALPHA(Setter, name, color, ColorSetter)                                                     \
+    void ParticleItem::Setter(qreal value) {                                                                 \
+        setAlpha(#name, m_settings.color, value, &ParticleItem::ColorSetter, &ParticleItem::name##Changed);  \
+    }
 
-void ParticleItem::setGravity(const QPointF& value) {
-    setSetting("gravity", m_settings.gravity, value, &ParticleItem::gravityChanged);
-}
-
-void ParticleItem::setSpeed(qreal value) {
-    setSetting("speed", m_settings.speed, value, &ParticleItem::speedChanged);
-}
-
-void ParticleItem::setSpeedVariance(qreal value) {
-    setSetting("speedVariance", m_settings.speedVariance, value, &ParticleItem::speedVarianceChanged);
-}
-
-void ParticleItem::setRadialAcceleration(qreal value) {
-    setSetting("radialAcceleration", m_settings.radialAcceleration, value,
-               &ParticleItem::radialAccelerationChanged);
-}
-
-void ParticleItem::setRadialAccelVariance(qreal value) {
-    setSetting("radialAccelVariance", m_settings.radialAccelVariance, value,
-               &ParticleItem::radialAccelVarianceChanged);
-}
-
-void ParticleItem::setTangentialAcceleration(qreal value) {
-    setSetting("tangentialAcceleration", m_settings.tangentialAcceleration, value,
-               &ParticleItem::tangentialAccelerationChanged);
-}
-
-void ParticleItem::setTangentialAccelVariance(qreal value) {
-    setSetting("tangentialAccelVariance", m_settings.tangentialAccelVariance, value,
-               &ParticleItem::tangentialAccelVarianceChanged);
-}
-
-void ParticleItem::setMinRadius(qreal value) {
-    setSetting("minRadius", m_settings.minRadius, value, &ParticleItem::minRadiusChanged);
-}
-
-void ParticleItem::setMinRadiusVariance(qreal value) {
-    setSetting("minRadiusVariance", m_settings.minRadiusVariance, value,
-               &ParticleItem::minRadiusVarianceChanged);
-}
-
-void ParticleItem::setMaxRadius(qreal value) {
-    setSetting("maxRadius", m_settings.maxRadius, value, &ParticleItem::maxRadiusChanged);
-}
-
-void ParticleItem::setMaxRadiusVariance(qreal value) {
-    setSetting("maxRadiusVariance", m_settings.maxRadiusVariance, value,
-               &ParticleItem::maxRadiusVarianceChanged);
-}
-
-void ParticleItem::setRotatePerSecond(qreal value) {
-    setSetting("rotatePerSecond", m_settings.rotatePerSecond, value, &ParticleItem::rotatePerSecondChanged);
-}
-
-void ParticleItem::setRotatePerSecondVariance(qreal value) {
-    setSetting("rotatePerSecondVariance", m_settings.rotatePerSecondVariance, value,
-               &ParticleItem::rotatePerSecondVarianceChanged);
-}
-
-void ParticleItem::setParticleLifespanVariance(qreal value) {
-    setSetting("particleLifespanVariance", m_settings.particleLifespanVariance, value,
-               &ParticleItem::particleLifespanVarianceChanged);
-}
-
-void ParticleItem::setEmissionRate(qreal value) {
-    setSetting("emissionRate", m_settings.emissionRate, value, &ParticleItem::emissionRateChanged);
-}
-
-void ParticleItem::setStartColor(const QColor& value) {
-    setSetting("startColor", m_settings.startColor, value, &ParticleItem::startColorChanged);
-}
-
-void ParticleItem::setStartColorVariance(const QColor& value) {
-    setSetting("startColorVariance", m_settings.startColorVariance, value,
-               &ParticleItem::startColorVarianceChanged);
-}
-
-void ParticleItem::setFinishColor(const QColor& value) {
-    setSetting("finishColor", m_settings.finishColor, value, &ParticleItem::finishColorChanged);
-}
-
-void ParticleItem::setFinishColorVariance(const QColor& value) {
-    setSetting("finishColorVariance", m_settings.finishColorVariance, value,
-               &ParticleItem::finishColorVarianceChanged);
-}
-
-void ParticleItem::setStartColorAlpha(qreal value) {
-    setAlpha("startColorAlpha", m_settings.startColor, value, &ParticleItem::setStartColor,
-             &ParticleItem::startColorAlphaChanged);
-}
-
-void ParticleItem::setStartColorVarianceAlpha(qreal value) {
-    setAlpha("startColorVarianceAlpha", m_settings.startColorVariance, value,
-             &ParticleItem::setStartColorVariance, &ParticleItem::startColorVarianceAlphaChanged);
-}
-
-void ParticleItem::setFinishColorAlpha(qreal value) {
-    setAlpha("finishColorAlpha", m_settings.finishColor, value, &ParticleItem::setFinishColor,
-             &ParticleItem::finishColorAlphaChanged);
-}
-
-void ParticleItem::setFinishColorVarianceAlpha(qreal value) {
-    setAlpha("finishColorVarianceAlpha", m_settings.finishColorVariance, value,
-             &ParticleItem::setFinishColorVariance, &ParticleItem::finishColorVarianceAlphaChanged);
-}
-
-void ParticleItem::setStartParticleSize(qreal value) {
-    setSetting("startParticleSize", m_settings.startParticleSize, value,
-               &ParticleItem::startParticleSizeChanged);
-}
-
-void ParticleItem::setStartParticleSizeVariance(qreal value) {
-    setSetting("startParticleSizeVariance", m_settings.startParticleSizeVariance, value,
-               &ParticleItem::startParticleSizeVarianceChanged);
-}
-
-void ParticleItem::setFinishParticleSize(qreal value) {
-    setSetting("finishParticleSize", m_settings.finishParticleSize, value,
-               &ParticleItem::finishParticleSizeChanged);
-}
-
-void ParticleItem::setFinishParticleSizeVariance(qreal value) {
-    setSetting("finishParticleSizeVariance", m_settings.finishParticleSizeVariance, value,
-               &ParticleItem::finishParticleSizeVarianceChanged);
-}
-
-void ParticleItem::setSourcePositionVariance(const QPointF& value) {
-    setSetting("sourcePositionVariance", m_settings.sourcePositionVariance, value,
-               &ParticleItem::sourcePositionVarianceChanged);
-}
-
-void ParticleItem::setAngleVariance(qreal value) {
-    setSetting("angleVariance", m_settings.angleVariance, value, &ParticleItem::angleVarianceChanged);
-}
-
-void ParticleItem::setRotationStart(qreal value) {
-    setSetting("rotationStart", m_settings.rotationStart, value, &ParticleItem::rotationStartChanged);
-}
-
-void ParticleItem::setRotationStartVariance(qreal value) {
-    setSetting("rotationStartVariance", m_settings.rotationStartVariance, value,
-               &ParticleItem::rotationStartVarianceChanged);
-}
-
-void ParticleItem::setRotationEnd(qreal value) {
-    setSetting("rotationEnd", m_settings.rotationEnd, value, &ParticleItem::rotationEndChanged);
-}
-
-void ParticleItem::setRotationEndVariance(qreal value) {
-    setSetting("rotationEndVariance", m_settings.rotationEndVariance, value,
-               &ParticleItem::rotationEndVarianceChanged);
-}
-
-void ParticleItem::setPositionType(int value) {
-    setSetting("positionType", m_settings.positionType, value, &ParticleItem::positionTypeChanged);
-}
+PARTICLE_SETTING(setEmitterType, int, emitterType)
+PARTICLE_SETTING(setGravity, const QPointF&, gravity)
+PARTICLE_SETTING(setSpeed, qreal, speed)
+PARTICLE_SETTING(setSpeedVariance, qreal, speedVariance)
+PARTICLE_SETTING(setRadialAcceleration, qreal, radialAcceleration)
+PARTICLE_SETTING(setRadialAccelVariance, qreal, radialAccelVariance)
+PARTICLE_SETTING(setTangentialAcceleration, qreal, tangentialAcceleration)
+PARTICLE_SETTING(setTangentialAccelVariance, qreal, tangentialAccelVariance)
+PARTICLE_SETTING(setMinRadius, qreal, minRadius)
+PARTICLE_SETTING(setMinRadiusVariance, qreal, minRadiusVariance)
+PARTICLE_SETTING(setMaxRadius, qreal, maxRadius)
+PARTICLE_SETTING(setMaxRadiusVariance, qreal, maxRadiusVariance)
+PARTICLE_SETTING(setRotatePerSecond, qreal, rotatePerSecond)
+PARTICLE_SETTING(setRotatePerSecondVariance, qreal, rotatePerSecondVariance)
+PARTICLE_SETTING(setParticleLifespanVariance, qreal, particleLifespanVariance)
+PARTICLE_SETTING(setEmissionRate, qreal, emissionRate)
+PARTICLE_SETTING(setStartColor, const QColor&, startColor)
+PARTICLE_SETTING(setStartColorVariance, const QColor&, startColorVariance)
+PARTICLE_SETTING(setFinishColor, const QColor&, finishColor)
+PARTICLE_SETTING(setFinishColorVariance, const QColor&, finishColorVariance)
+PARTICLE_SETTING(setStartParticleSize, qreal, startParticleSize)
+PARTICLE_SETTING(setStartParticleSizeVariance, qreal, startParticleSizeVariance)
+PARTICLE_SETTING(setFinishParticleSize, qreal, finishParticleSize)
+PARTICLE_SETTING(setFinishParticleSizeVariance, qreal, finishParticleSizeVariance)
+PARTICLE_SETTING(setSourcePositionVariance, const QPointF&, sourcePositionVariance)
+PARTICLE_SETTING(setAngleVariance, qreal, angleVariance)
+PARTICLE_SETTING(setRotationStart, qreal, rotationStart)
+PARTICLE_SETTING(setRotationStartVariance, qreal, rotationStartVariance)
+PARTICLE_SETTING(setRotationEnd, qreal, rotationEnd)
+PARTICLE_SETTING(setRotationEndVariance, qreal, rotationEndVariance)
+PARTICLE_SETTING(setPositionType, int, positionType)
+PARTICLE_ALPHA(setStartColorAlpha, startColorAlpha, startColor, setStartColor)
+PARTICLE_ALPHA(setFinishColorAlpha, finishColorAlpha, finishColor, setFinishColor)
+PARTICLE_ALPHA(setStartColorVarianceAlpha, startColorVarianceAlpha, startColorVariance, setStartColorVariance)
+PARTICLE_ALPHA(setFinishColorVarianceAlpha, finishColorVarianceAlpha, finishColorVariance,
+               setFinishColorVariance)
+#undef PARTICLE_SETTING
+#undef PARTICLE_ALPHA
 
 void ParticleItem::setMaxParticles(qreal value) {
     const int count = ParticleSettings::countFrom(value);
