@@ -7,13 +7,10 @@
 // fastest of three rounds of 100 frames.
 //
 // Run: LP_NUM_THREADS=2 taskset -c 2,3 build/bin/bench_kit_sprites
-#include <cocos2d.h>
+#include "KitBench.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -23,46 +20,15 @@ namespace {
 const int kWidth = 800, kHeight = 600;
 const int kWarmup = 10, kFrames = 100;
 
-// The fastest of three rounds, so that other work on a shared machine disturbs the figure less.
 template <typename Draw> double msPerFrame(Draw draw) {
-    for (int i = 0; i < kWarmup; ++i) {
-        draw();
-    }
-    glFinish();
-    double best = 1e300;
-    for (int round = 0; round < 3; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFrames; ++i) {
-            draw();
-            glFinish();
-        }
-        const auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count() / kFrames);
-    }
-    return best;
-}
-
-void clearFrame() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return KitBench::msPerFrame(draw, kWarmup, kFrames, 3);
 }
 } // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    CCEGLView& view = CCEGLView::sharedOpenGLView();
-    if (!view.Create("bench", kWidth, kHeight)) {
-        std::fprintf(stderr, "bench_kit_sprites: no GL window\n");
+    if (!KitBench::openWindow("bench_kit_sprites", kWidth, kHeight))
         return 1;
-    }
-    CCDirector::sharedDirector()->setOpenGLView(&view);
-
-    QImage picture(16, 16, QImage::Format_ARGB32);
-    picture.fill(QColor(255, 200, 40, 200));
-    CCImage image;
-    image.initWithQImage(picture);
-    CCTexture2D* texture = new CCTexture2D();
-    texture->initWithImage(image);
+    CCTexture2D* texture = KitBench::solidTexture(QImage::Format_ARGB32);
 
     std::printf("%8s %12s %12s %12s %6s %6s %10s %10s\n", "sprites", "kit still", "kit moving", "floor",
                 "calls", "floor", "still/fl", "moving/fl");
@@ -94,14 +60,14 @@ int main() {
 
         unsigned kitCalls = 0;
         const double kitStill = msPerFrame([&] {
-            clearFrame();
+            KitBench::clearFrame();
             CCQuadBatch::resetDrawCalls();
             scene->visit();
             kitCalls = CCQuadBatch::drawCalls();
         });
         float step = 0;
         const double kitMoving = msPerFrame([&] {
-            clearFrame();
+            KitBench::clearFrame();
             step = step > 0 ? -0.25f : 0.25f;
             for (CCSprite* sprite : sprites) {
                 sprite->setPosition(ccp(sprite->getPosition().x + step, sprite->getPosition().y));
@@ -118,7 +84,7 @@ int main() {
         }
         const GLsizei stride = sizeof(ccV3F_C4B_T2F);
         const double bare = msPerFrame([&] {
-            clearFrame();
+            KitBench::clearFrame();
             glBindTexture(GL_TEXTURE_2D, texture->getName());
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glVertexPointer(3, GL_FLOAT, stride, &quads[0].bl.x);
@@ -133,6 +99,6 @@ int main() {
     }
     texture->release();
     CCDirector::purgeSharedDirector();
-    view.release();
+    CCEGLView::sharedOpenGLView().release();
     return 0;
 }

@@ -1,11 +1,9 @@
 // Cost per frame of 10 particle systems of 500 living particles each (stepped and drawn as the director
 // does: update, then visit) on top of the empty scene (clear and visit alone), and the draw calls per
 // frame. Runs headless (offscreen SDL, Mesa's GLES 1.1) and prints milliseconds per frame.
-#include <cocos2d.h>
+#include "KitBench.h"
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 using namespace cocos2d;
@@ -17,36 +15,14 @@ const int kWarmup = 120, kFrames = 300;
 const float kDt = 1.0f / 60;
 
 template <typename Frame> double msPerFrame(Frame frame) {
-    for (int i = 0; i < kWarmup; ++i)
-        frame();
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFrames; ++i) {
-        frame();
-        glFinish();
-    }
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count() / kFrames;
+    return KitBench::msPerFrame(frame, kWarmup, kFrames, 1);
 }
 } // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    CCEGLView& view = CCEGLView::sharedOpenGLView();
-    if (!view.Create("bench", kWidth, kHeight)) {
-        std::fprintf(stderr, "bench_particles: no GL window\n");
+    if (!KitBench::openWindow("bench_particles", kWidth, kHeight))
         return 1;
-    }
-    CCDirector::sharedDirector()->setOpenGLView(&view);
-    CCDirector::sharedDirector()->setProjection(CCDirector::kCCDirectorProjection2D);
-
-    QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(QColor(255, 200, 40, 200));
-    CCImage image;
-    image.initWithQImage(picture);
-    CCTexture2D* texture = new CCTexture2D();
-    texture->initWithImage(image);
+    CCTexture2D* texture = KitBench::solidTexture(QImage::Format_ARGB32_Premultiplied);
 
     CCScene* empty = CCScene::node();
     empty->retain();
@@ -73,13 +49,13 @@ int main() {
     CCPoolManager::sharedPoolManager()->pop();
 
     const double emptyMs = msPerFrame([&] {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        KitBench::clearFrame();
         empty->visit();
     });
     unsigned living = 0;
     CCParticleSystemQuad::resetDrawCallCount();
     const double particlesMs = msPerFrame([&] {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        KitBench::clearFrame();
         for (CCParticleSystemQuad* s : systems)
             s->step(kDt);
         scene->visit();
@@ -99,7 +75,7 @@ int main() {
             bare.push_back(v);
     }
     const double bareMs = msPerFrame([&] {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        KitBench::clearFrame();
         glBindTexture(GL_TEXTURE_2D, texture->getName());
         const GLsizei stride = sizeof(ccV3F_C4B_T2F);
         for (int i = 0; i < kSystems; ++i) {
