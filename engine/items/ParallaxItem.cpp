@@ -1,7 +1,11 @@
 #include "ParallaxItem.h"
 
 #include "Cocos2DWrapper.h"
+#include "ItemGeometry.h"
+#include "ParallaxShift.h"
+#include "ScenePositionObserver.h"
 
+#include <QQuickWindow>
 #include <QtDebug>
 
 #include <cmath>
@@ -24,10 +28,21 @@ void ParallaxItem::setRatio(const QPointF& ratio) {
     emit ratioChanged();
 }
 
+QPointF ParallaxItem::accumulatedPosition() {
+    QPointF sum(0, window() ? window()->height() : 0);
+    for (QQuickItem* item = this; item; item = item->parentItem()) {
+        const CCPoint p = ItemGeometry::nodePosition(item);
+        sum += QPointF(p.x, p.y);
+    }
+    return sum;
+}
+
 void ParallaxItem::setup() {
     m_setupTimer.stop();
-    if (!m_wrapper)
-        return; // the QML renderer: the children move with the item
+    if (!m_wrapper) {
+        setupQuickShifts();
+        return;
+    }
     createBaseNodeAndAddToParent();
     if (!m_node || !m_node->getParent()) {
         qWarning("ParallaxItem: The node of this item was not available. The function "
@@ -50,5 +65,45 @@ void ParallaxItem::setup() {
             node->getParent()->removeChild(node, false);
         parallax->addChild(node, node->getZOrder(), ratio, node->getPosition());
         node->release();
+    }
+}
+
+void ParallaxItem::setupQuickShifts() {
+    m_setupRatio = m_ratio;
+    if (m_setupRatio == QPointF(1, 1))
+        return; // children move exactly with their ancestors: nothing to shift
+    const QList<QQuickItem*> children = childItems();
+    for (QQuickItem* child : children) {
+        auto* shift = new ParallaxShift(this);
+        shift->appendToItem(child);
+        m_shifts << shift;
+    }
+    watchAncestors();
+    updateQuickShifts();
+}
+
+void ParallaxItem::watchAncestors() {
+    for (const QMetaObject::Connection& connection : std::as_const(m_watch))
+        disconnect(connection);
+    m_watch = ScenePositionObserver::watchPositions(this, this, [this] { updateQuickShifts(); });
+    if (window())
+        m_watch << connect(window(), &QWindow::heightChanged, this, [this] { updateQuickShifts(); });
+}
+
+void ParallaxItem::updateQuickShifts() {
+    // The kit places a child at offset + (ratio - 1) x accumulated, y up; items take y down.
+    const QPointF accumulated = accumulatedPosition();
+    const QPointF shift((m_setupRatio.x() - 1) * accumulated.x(), -(m_setupRatio.y() - 1) * accumulated.y());
+    for (const QPointer<ParallaxShift>& s : std::as_const(m_shifts)) {
+        if (s)
+            s->setShift(shift);
+    }
+}
+
+void ParallaxItem::itemChange(ItemChange change, const ItemChangeData& value) {
+    CCNodeItem::itemChange(change, value);
+    if ((change == ItemParentHasChanged || change == ItemSceneChange) && !m_shifts.isEmpty()) {
+        watchAncestors();
+        updateQuickShifts();
     }
 }
