@@ -2,6 +2,7 @@
 
 #include "Cocos2DWrapper.h"
 #include "FilledPolygonNode.h"
+#include "ScenePositionObserver.h"
 #include "SourcePath.h"
 
 #include <QPainter>
@@ -52,7 +53,25 @@ void PolygonItem::componentComplete() {
             if (window)
                 connect(window, &QQuickWindow::widthChanged, this, &QQuickItem::update, Qt::UniqueConnection);
         });
+        watchScales();
         checkShape();
+    }
+}
+
+void PolygonItem::watchScales() {
+    // The picture is painted at the polygon's size on screen: a new scale of it or of an ancestor
+    // paints it again.
+    for (const QMetaObject::Connection& connection : std::as_const(m_scaleWatch))
+        disconnect(connection);
+    m_scaleWatch =
+        ScenePositionObserver::watchAncestors(this, this, {&QQuickItem::scaleChanged}, [this] { update(); });
+}
+
+void PolygonItem::itemChange(ItemChange change, const ItemChangeData& value) {
+    CCNodeItem::itemChange(change, value);
+    if (change == ItemParentHasChanged && !m_wrapper && isComponentComplete()) {
+        watchScales();
+        update();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QMetaObject>
 #include <QPointF>
 #include <QTimer>
 #include <QUrl>
@@ -57,6 +58,7 @@ signals:
 protected:
     void componentComplete() override;
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private slots:
     void itemOpacityChanged();
@@ -64,6 +66,8 @@ private slots:
     void updateVertices();
 
 private:
+    // QML renderer: repaint when the item's or an ancestor's scale changes.
+    void watchScales();
     bool drawsArea() const { return m_fill || !m_texture.isEmpty(); }
     // Logs the shapes that cannot be drawn (fewer than three corners, an incomplete cut).
     void checkShape() const;
@@ -78,4 +82,5 @@ private:
     FilledPolygonNode* m_polygonNode = nullptr; // child of the item's node
     QTimer m_setupTimer;
     QImage m_textureImage; // the QML renderer's copy of the texture
+    QList<QMetaObject::Connection> m_scaleWatch;
 };
