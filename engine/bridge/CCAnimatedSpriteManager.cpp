@@ -8,6 +8,7 @@
 #include "SpriteItem.h"
 #include "SpriteSheet.h"
 
+#include <QJSValue>
 #include <QQuickItem>
 #include <QtDebug>
 
@@ -31,6 +32,12 @@ QVariant ownOrSequence(QQuickItem* sprite, QQuickItem* sequence, const char* nam
 
 // The frame a sprite item shows when no animation runs: the engine's Sprite keeps the frame set by
 // setFrameNumber() in __frame.
+// The place in the sheet of the frame shown at step `step` of a sprite's run: a reversed sprite runs
+// from its last frame to its first.
+int sheetFrameIndex(QQuickItem* spriteItem, int step, int frameCount) {
+    return spriteItem->property("reverse").toBool() ? frameCount - 1 - step : step;
+}
+
 int frameNumberOf(QQuickItem* spriteItem) {
     const QVariant frameNumber = spriteItem->property("frameNumber");
     return frameNumber.isValid() ? frameNumber.toInt() : spriteItem->property("__frame").toInt();
@@ -70,6 +77,7 @@ CCNode* CCAnimatedSpriteManager::createNode(QQuickItem* item, CCNode* parentNode
         m_containerNode = node;
         m_containerItem = item;
         placeContainerNode();
+        makeListedBatchNodes(item);
         return node;
     }
     const QObjectList children = item->children();
@@ -141,6 +149,24 @@ CCSpriteBatchNode* CCAnimatedSpriteManager::batchNodeFor(const QString& textureP
     return batch;
 }
 
+void CCAnimatedSpriteManager::makeListedBatchNodes(QQuickItem* container) {
+    QVariant listed = container->property("spriteSheetImages");
+    if (listed.canConvert<QJSValue>())
+        listed = listed.value<QJSValue>().toVariant();
+    QVariantList images;
+    if (listed.metaType().id() == QMetaType::QVariantList)
+        images = listed.toList();
+    else if (!listed.toString().isEmpty())
+        images << listed; // one image
+    const int pixelFormat = container->property("pixelFormat").toInt();
+    for (const QVariant& image : std::as_const(images)) {
+        const QString path = SourcePath::forObject(container, image.toUrl());
+        if (path.isEmpty() || !batchNodeFor(path, pixelFormat, QVariant()))
+            qWarning().noquote() << "WARNING: CCAnimatedSpriteManager: the sprite sheet image"
+                                 << image.toString() << "of the SpriteBatchContainer cannot be loaded";
+    }
+}
+
 bool CCAnimatedSpriteManager::makeSprite(QQuickItem* spriteItem, QQuickItem* sequence, CCNode* baseNode) {
     QUrl source = spriteItem->property("source").toUrl();
     if (source.isEmpty() && sequence)
@@ -186,9 +212,11 @@ bool CCAnimatedSpriteManager::makeSprite(QQuickItem* spriteItem, QQuickItem* seq
         const QStringList names = spriteItem->property("frameNames").toStringList();
         if (names.isEmpty())
             return false;
-        spriteItem->setProperty("frameCount", int(names.size()));
-        for (const QString& name : names)
-            frames.push_back(namedFrame(sequence, *sheetData, name, batch->getTexture()));
+        const int count = int(names.size());
+        spriteItem->setProperty("frameCount", count);
+        for (int i = 0; i < count; ++i)
+            frames.push_back(namedFrame(sequence, *sheetData, names[sheetFrameIndex(spriteItem, i, count)],
+                                        batch->getTexture()));
         const CCSize first = frames.front()->getOriginalSize();
         spriteItem->setProperty("frameWidth", double(first.width));
         spriteItem->setProperty("frameHeight", double(first.height));
@@ -202,8 +230,9 @@ bool CCAnimatedSpriteManager::makeSprite(QQuickItem* spriteItem, QQuickItem* seq
         if (w <= 0 || h <= 0 || frameCount < 1)
             return false;
         for (int i = 0; i < frameCount; ++i)
-            frames.push_back(
-                CCSpriteFrame::frameWithTexture(batch->getTexture(), CCRect(x + i * w, y, w, h)));
+            frames.push_back(CCSpriteFrame::frameWithTexture(
+                batch->getTexture(),
+                CCRect(x + float(sheetFrameIndex(spriteItem, i, frameCount)) * w, y, w, h)));
     }
 
     SpriteState state;
@@ -418,12 +447,13 @@ void CCAnimatedSpriteManager::gridChanged() {
     const float y = float(spriteItem->property("frameY").toDouble());
     const float w = float(spriteItem->property("frameWidth").toDouble());
     const float h = float(spriteItem->property("frameHeight").toDouble());
+    const int count = spriteItem->property("frameCount").toInt();
     if (state.animation) {
         const std::vector<CCSpriteFrame*>& frames = state.animation->getFrames();
         for (size_t i = 0; i < frames.size(); ++i)
-            frames[i]->setRect(CCRect(x + float(i) * w, y, w, h));
+            frames[i]->setRect(CCRect(x + float(sheetFrameIndex(spriteItem, int(i), count)) * w, y, w, h));
     }
-    const int number = frameNumberOf(spriteItem);
+    const int number = sheetFrameIndex(spriteItem, frameNumberOf(spriteItem), count);
     state.sprite->setTextureRect(CCRect(x + float(number) * w, y, w, h));
 }
 

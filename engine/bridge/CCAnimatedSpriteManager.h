@@ -26,7 +26,11 @@ class CCSpriteFrame;
 //
 // Batch nodes have their origin at the window's bottom-left corner at scale 1: under the root layer
 // at (0, -window height), or under the node of a SpriteBatchContainerItem placed so that it cancels
-// its ancestors. The manager holds one reference on every batch node, sprite, animation and action.
+// its ancestors. A container's spriteSheetImages (a URL or a list of them, relative to the document
+// that sets it) names sheet images whose textures are loaded and whose batch nodes are made when the
+// container is mirrored, in the order listed: batches of one container draw in the order they were
+// made, so the list fixes which sheet's sprites are drawn over which. The manager holds one reference
+// on every batch node, sprite, animation and action.
 class CCAnimatedSpriteManager : public CCSpriteManager {
     Q_OBJECT
 public:
@@ -86,6 +90,8 @@ private:
     void runOrPause(QQuickItem* spriteItem, bool running);
     void gridChanged();
     void placeContainerNode();
+    // The container's spriteSheetImages: their batch nodes, made now in the order listed.
+    void makeListedBatchNodes(QQuickItem* container);
     // Where the sprite goes in its batch so that the batch draws in QML stacking order.
     unsigned orderedIndex(cocos2d::CCSpriteBatchNode* batch, QQuickItem* spriteItem) const;
     bool drawnBefore(QQuickItem* existing, QQuickItem* added) const;

@@ -13,7 +13,7 @@ bool CCNodeManager::isDrawable(const QObject* object) {
                                         "SimpleImage",     "SpriteImageItem",
                                         "QQuickRectangle", "QQuickLoader",
                                         "QQuickText",      "ParticleSystem",
-                                        "QQuickFlickable"};
+                                        "QQuickFlickable", "SpriteBatchContainerItem"};
     for (const char* kind : kinds) {
         if (object->inherits(kind))
             return true;

@@ -60,9 +60,11 @@ BridgeHarness::~BridgeHarness() {
     }
 }
 
-QQuickItem* BridgeHarness::load(const QString& qml) {
+QQuickItem* BridgeHarness::load(const QString& qml, const QUrl& url) {
     QQmlComponent component(m_view->engine());
-    component.setData(qml.toUtf8(), QUrl::fromLocalFile(QStringLiteral(LUMO_BINARY_DIR "/bridge-test.qml")));
+    component.setData(qml.toUtf8(),
+                      url.isEmpty() ? QUrl::fromLocalFile(QStringLiteral(LUMO_BINARY_DIR "/bridge-test.qml"))
+                                    : url);
     QObject* object = component.create(m_view->rootContext());
     m_root = qobject_cast<QQuickItem*>(object);
     if (!m_root) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QString>
+#include <QUrl>
 #include <memory>
 
 class Cocos2DWrapper;
@@ -26,7 +27,8 @@ public:
     bool ok() const { return m_ok; }
 
     // Loads the QML document (imports QtQuick and Lumo 1.0) and mirrors it; null on errors (logged).
-    QQuickItem* load(const QString& qml);
+    // Relative URLs in it resolve against url (by default a file in the build folder).
+    QQuickItem* load(const QString& qml, const QUrl& url = QUrl());
     // Destroys the loaded document (its items let go of their nodes), so that another can be loaded.
     void unload();
     // Runs frames of dt seconds: Qt events, QML animations, the bridge's tick, actions, drawing.

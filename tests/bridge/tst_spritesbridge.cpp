@@ -68,6 +68,10 @@ private slots:
     void polygonsThatCannotBeDrawn_data();
     void polygonsThatCannotBeDrawn();
     void polygonOpacity();
+    void batchContainerPlacement_data();
+    void batchContainerPlacement();
+    void batchContainerListedSheets_data();
+    void batchContainerListedSheets();
 };
 
 void tst_SpritesBridge::initTestCase() {
@@ -251,6 +255,105 @@ Rectangle { width: 320; height: 240; color: "black"
     h->frames(1);
     // Half of the red, whatever the colour's own alpha says.
     QCOMPARE(qRed(h->grab().pixel(20, 20)), 128);
+}
+
+void tst_SpritesBridge::batchContainerPlacement_data() {
+    QTest::addColumn<QByteArray>("holder"); // the container's ancestor: placed, scaled, turned
+    QTest::newRow("at the origin") << QByteArray("x: 0; y: 0");
+    QTest::newRow("moved") << QByteArray("x: 37; y: 21");
+    QTest::newRow("moved and scaled")
+        << QByteArray("x: 37; y: 21; scale: 0.5; transformOrigin: Item.TopLeft");
+    QTest::newRow("scaled about its centre") << QByteArray("x: 10; y: 5; width: 100; height: 80; scale: 2");
+}
+
+// The batches hang below the container's node, which cancels its ancestors: the sprites are drawn where
+// their sequences are, however the container is placed, and in the container's place of the drawing
+// order (under a rectangle stacked above the container, though the sequence is stacked above both).
+// Moving the container's ancestor later keeps them there.
+void tst_SpritesBridge::batchContainerPlacement() {
+    QFETCH(QByteArray, holder);
+    auto h = libraryHarness();
+    QVERIFY(h->ok());
+    QQuickItem* root =
+        h->load("import QtQuick 2.15\nimport Lumo 1.0\n"
+                "Rectangle { width: 320; height: 240; color: \"black\"\n"
+                "  Item { objectName: \"holder\"; " +
+                holder +
+                "\n    SpriteBatchContainer { objectName: \"container\"; x: 13; y: 7 } }\n"
+                "  Rectangle { x: 150; y: 100; width: 40; height: 40; color: \"#0000ff\" }\n"
+                "  SpriteSequence { x: 140; y: 90; width: 40; height: 40; translateToCenterAnchor: false\n"
+                "    spriteSheetSource: \"" +
+                asset("strip.png") +
+                "\"\n"
+                "    Sprite { frameWidth: 10; frameHeight: 10; frameCount: 4; frameRate: 10 } } }");
+    QVERIFY(root);
+    h->frames(2);
+    CCAnimatedSpriteManager* manager = nullptr;
+    for (AbstractCCNodeManager* m : h->wrapper()->managers())
+        manager = manager ? manager : dynamic_cast<CCAnimatedSpriteManager*>(m);
+    QVERIFY(manager);
+    QCOMPARE(manager->batchNodes().size(), size_t(1));
+    QCOMPARE(manager->batchNodes().front()->getParent(), h->nodeOf(h->find("container")));
+    for (int pass = 0; pass < 2; ++pass) {
+        const QImage image = h->grab(pass ? "batch-container-moved" : "batch-container");
+        QCOMPARE(pixel(image, 145, 95), 0xff0000u);  // the sprite's first frame, red, at its place
+        QCOMPARE(pixel(image, 175, 125), 0x0000ffu); // covered by the rectangle stacked over the container
+        QCOMPARE(pixel(image, 135, 95), 0x000000u);
+        QCOMPARE(pixel(image, 185, 95), 0x000000u);
+        h->find("holder")->setX(h->find("holder")->x() + 31);
+        h->find("holder")->setY(h->find("holder")->y() - 9);
+        h->frames(1);
+    }
+}
+
+void tst_SpritesBridge::batchContainerListedSheets_data() {
+    QTest::addColumn<QByteArray>("listed"); // the container's spriteSheetImages
+    QTest::addColumn<bool>("stripOnTop");   // the strip's red over the tiles' orange where they overlap
+    QTest::addColumn<QString>("warning");
+    // Unlisted sheets get their batch when their first sprite is made: the strip's sequence comes first.
+    QTest::newRow("none listed") << QByteArray("[]") << false << QString();
+    QTest::newRow("strip, then tiles") << QByteArray("[\"strip.png\", \"tiles.png\"]") << false << QString();
+    QTest::newRow("tiles, then strip") << QByteArray("[\"tiles.png\", \"strip.png\"]") << true << QString();
+    QTest::newRow("one image") << QByteArray("\"tiles.png\"") << true << QString();
+    QTest::newRow("a missing image")
+        << QByteArray("[\"missing.png\", \"tiles.png\"]") << true
+        << "WARNING: CCAnimatedSpriteManager: the sprite sheet image missing.png of "
+           "the SpriteBatchContainer cannot be loaded";
+}
+
+// The listed sheets are loaded when the container is mirrored, before any sprite needs them, and their
+// batches draw in the order listed.
+void tst_SpritesBridge::batchContainerListedSheets() {
+    QFETCH(QByteArray, listed);
+    QFETCH(bool, stripOnTop);
+    QFETCH(QString, warning);
+    auto h = libraryHarness();
+    QVERIFY(h->ok());
+    if (!warning.isEmpty()) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("cannot load|cannot open|could not")));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    }
+    // The document lies beside the sheets, so that the listed names resolve against it.
+    const QByteArray document =
+        "import QtQuick 2.15\nimport Lumo 1.0\n"
+        "Rectangle { width: 320; height: 240; color: \"black\"\n"
+        "  SpriteBatchContainer { spriteSheetImages: " +
+        listed +
+        " }\n"
+        "  SpriteSequence { x: 40; y: 40; width: 20; height: 20; translateToCenterAnchor: false\n"
+        "    spriteSheetSource: \"strip.png\"\n"
+        "    Sprite { frameWidth: 10; frameHeight: 10 } }\n"
+        "  SpriteSequence { x: 50; y: 50; width: 20; height: 20; translateToCenterAnchor: false\n"
+        "    spriteSheetSource: \"tiles.png\"\n"
+        "    Sprite { frameWidth: 4; frameHeight: 4 } } }";
+    QVERIFY(
+        h->load(QString::fromUtf8(document), QUrl::fromLocalFile(kAssets + QStringLiteral("listed.qml"))));
+    h->frames(2);
+    const QImage image = h->grab("batch-container-listed");
+    QCOMPARE(pixel(image, 45, 45), 0xff0000u);
+    QCOMPARE(pixel(image, 65, 65) == 0xff0000u, false);
+    QCOMPARE(pixel(image, 55, 55) == 0xff0000u, stripOnTop);
 }
 
 QTEST_MAIN(tst_SpritesBridge)

@@ -251,6 +251,41 @@ void tst_Conformance::bothRenderersAgree_data() {
         << "sprites/parallax.qml" << 300 << ""
         << "" << 0.005 << QStringList{"2,2=#800000", "2,50=#008080", "100,50=#606060", "2,100=#808000"}
         << QStringList{};
+    // Ratios other than 1: a band layer at (0.5, 1) whose copies still meet edge to edge, before and
+    // after its copies jumped; a ParallaxItem at (0.5, 1) in a row moving right at 60 px/s (green, at
+    // half the row's distance from the left) and one at (1, 0.5) (yellow, half its distance from the
+    // window's bottom higher up).
+    QTest::newRow("parallax ratio 0.5 after 1 s")
+        << "sprites/parallax-ratio.qml" << 60 << ""
+        << "" << 0.005 << QStringList{"2,30=#000080",   "100,30=#008000",  "121,30=#ffffff",
+                                      "125,30=#008080", "45,75=#00ff00",   "65,75=#ff0000",
+                                      "85,75=#202020",  "135,115=#ffff00", "135,105=#202020"}
+        << QStringList{};
+    QTest::newRow("parallax ratio 0.5 after 7 s")
+        << "sprites/parallax-ratio.qml" << 420 << ""
+        << "" << 0.005 << QStringList{"2,30=#606060", "39,30=#606060", "42,30=#ffffff", "100,30=#000080"}
+        << QStringList{};
+    // Sprites whose frames run backwards: a grid strip (yellow, blue, green, red) and a JSON sheet's
+    // trimmed, rotated and plain frames.
+    QTest::newRow("reversed sprites, first frame")
+        << "sprites/reverse.qml" << 3 << ""
+        << "" << 0.005 << QStringList{"80,80=#ffff00", "200,76=#ffff00", "200,70=#202020"} << QStringList{};
+    QTest::newRow("reversed sprites, second frame")
+        << "sprites/reverse.qml" << 15 << ""
+        << "" << 0.005 << QStringList{"80,80=#00ff00", "200,72=#00ff00", "200,78=#ff00ff"} << QStringList{};
+    QTest::newRow("reversed sprites, last frame")
+        << "sprites/reverse.qml" << 21 << ""
+        << "" << 0.005 << QStringList{"80,80=#ff0000"} << QStringList{};
+    QTest::newRow("reversed sheet sprite, last frame")
+        << "sprites/reverse.qml" << 27 << ""
+        << "" << 0.005 << QStringList{"200,72=#ff0000", "200,82=#0000ff"} << QStringList{};
+    // An ancestor scaled from 1 to 4 after the polygons were first drawn: the outline stays one pixel
+    // wide and the triangle's diagonal sharp (the outlines of the two renderers lie a pixel apart).
+    QTest::newRow("polygons repainted when an ancestor is scaled")
+        << "sprites/polygon-rescaled.qml" << 10 << ""
+        << "" << 0.02 << QStringList{"12,60=#202020",  "60,12=#202020",  "127,60=#202020",  "70,70=#202020",
+                                     "160,40=#ff0000", "200,45=#ff0000", "154,100=#ff0000", "220,60=#202020"}
+        << QStringList{};
     // A filled triangle, an outline, a checker texture repeated from the item's origin (its 4 x 4
     // squares stay square), a thick line with a corner, a half-transparent square.
     QTest::newRow("polygons and lines")

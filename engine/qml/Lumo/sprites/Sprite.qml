@@ -35,7 +35,7 @@ SpriteItem {
     property bool mirrorX: false
     property bool mirrorY: false
     property string name: ""
-    // Declared; has no effect.
+    // Run the frames from the last to the first.
     property bool reverse: false
     // Frame names of a JSON sheet.
     property var frameNames
@@ -47,6 +47,8 @@ SpriteItem {
     property bool qmlAnimationTimerEnabled: true
     property int __frame: 0
     property int __repeatedCounter: 0
+    // The frame of the sheet shown at step __frame of the run.
+    readonly property int __sheetFrame: reverse ? frameCount - 1 - __frame : __frame
     // JSON frames for drawing without the cocos renderer (maps of SpriteImageItem.sheetFrames).
     property var __frames: []
     property bool __completed: false
@@ -195,7 +197,8 @@ SpriteItem {
     Item {
         id: frameWindow
 
-        property var f: sprite.__frames.length > sprite.__frame ? sprite.__frames[sprite.__frame] : null
+        property var f: sprite.__frames.length > sprite.__sheetFrame && sprite.__sheetFrame >= 0
+                        ? sprite.__frames[sprite.__sheetFrame] : null
 
         visible: !sprite.__cocos
         clip: true
@@ -212,7 +215,7 @@ SpriteItem {
             transformOrigin: Item.TopLeft
             rotation: frameWindow.f && frameWindow.f.rotated ? -90 : 0
             x: frameWindow.f ? (frameWindow.f.rotated ? -frameWindow.f.y : -frameWindow.f.x)
-                             : -sprite.frameX - sprite.frameWidth * sprite.__frame
+                             : -sprite.frameX - sprite.frameWidth * sprite.__sheetFrame
             y: frameWindow.f ? (frameWindow.f.rotated ? frameWindow.f.x + frameWindow.f.h : -frameWindow.f.y)
                              : -sprite.frameY
         }
