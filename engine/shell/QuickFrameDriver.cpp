@@ -25,6 +25,8 @@ void QuickFrameDriver::step(double dt) {
         return;
     m_scheduler->update(dt);
     m_steppedSeconds += dt;
-    if (m_window && m_scheduler->taskCount() > 0)
-        m_window->update();
+    if (m_scheduler->taskCount() > 0) {
+        if (auto* window = qobject_cast<QQuickWindow*>(m_window.data()))
+            window->update();
+    }
 }

@@ -32,7 +32,8 @@ public:
 private:
     void frame();
 
-    QPointer<QQuickWindow> m_window;
+    // A plain object pointer: a window in destruction is no longer a QQuickWindow.
+    QPointer<QObject> m_window;
     QPointer<LumoScheduler> m_scheduler;
     QPointer<QObject> m_system;
     QElapsedTimer m_clock;

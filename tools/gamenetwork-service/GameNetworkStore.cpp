@@ -432,14 +432,14 @@ GameNetworkStore::Result GameNetworkStore::deleteFacebookData(int gameId, const 
     return Result::success(QJsonObject());
 }
 
-QString GameNetworkStore::sortOrder(int gameId, const QString& key) {
+bool GameNetworkStore::lowestIsBest(int gameId, const QString& key) {
     QSqlQuery query(database());
     run(query, "SELECT sort_order FROM leaderboards WHERE game_id = ? AND key = ?", {gameId, key});
-    return query.next() ? query.value(0).toString() : QStringLiteral("highest_is_best");
+    return query.next() && query.value(0).toString() == QLatin1String("lowest_is_best");
 }
 
-bool GameNetworkStore::bestScore(int gameId, qint64 userId, const QString& key, qint64 since, qint64* value) {
-    const bool lowest = sortOrder(gameId, key) == QLatin1String("lowest_is_best");
+bool GameNetworkStore::bestScore(int gameId, qint64 userId, const QString& key, bool lowest, qint64 since,
+                                 qint64* value) {
     QSqlQuery query(database());
     run(query,
         QStringLiteral(
@@ -452,9 +452,8 @@ bool GameNetworkStore::bestScore(int gameId, qint64 userId, const QString& key, 
     return true;
 }
 
-int GameNetworkStore::position(int gameId, const QString& key, qint64 value, qint64 since, bool friendsOnly,
-                               qint64 userId) {
-    const bool lowest = sortOrder(gameId, key) == QLatin1String("lowest_is_best");
+int GameNetworkStore::position(int gameId, const QString& key, bool lowest, qint64 value, qint64 since,
+                               bool friendsOnly, qint64 userId) {
     QString sql =
         QStringLiteral("SELECT COUNT(*) FROM (SELECT user_id, %1(value) AS best FROM scores "
                        "WHERE game_id = ? AND key = ? AND created_at >= ? %2 GROUP BY user_id) b "
@@ -494,8 +493,9 @@ GameNetworkStore::Result GameNetworkStore::submitScore(int gameId, const QJsonOb
             "ON CONFLICT (game_id, key) DO NOTHING",
             {gameId, key});
     }
+    const bool lowest = lowestIsBest(gameId, key);
     qint64 previous = 0;
-    const bool hadScore = bestScore(gameId, session.userId, key, 0, &previous);
+    const bool hadScore = bestScore(gameId, session.userId, key, lowest, 0, &previous);
     const qint64 stored = relative ? (hadScore ? previous : 0) + value : value;
     const QJsonValue extra = request.value(QLatin1String("data"));
     const QString dataText =
@@ -508,7 +508,7 @@ GameNetworkStore::Result GameNetworkStore::submitScore(int gameId, const QJsonOb
              {gameId, session.userId, key, stored, dataText, now}))
         return Result::failure(MalformedRequest, QStringLiteral("The score could not be stored."));
     qint64 best = stored;
-    bestScore(gameId, session.userId, key, 0, &best);
+    bestScore(gameId, session.userId, key, lowest, 0, &best);
     const bool changed = !hadScore || best != previous;
     QJsonArray completed;
     for (const QJsonValue& id : request.value(QLatin1String("challenge_ids")).toArray()) {
@@ -533,7 +533,7 @@ GameNetworkStore::Result GameNetworkStore::submitScore(int gameId, const QJsonOb
     }
     return Result::success(QJsonObject{{"key", key},
                                        {"value", double(best)},
-                                       {"pos", position(gameId, key, best, 0, false, session.userId)},
+                                       {"pos", position(gameId, key, lowest, best, 0, false, session.userId)},
                                        {"changed", changed},
                                        {"challenges", completed}});
 }
@@ -554,10 +554,11 @@ GameNetworkStore::Result GameNetworkStore::userScores(int gameId, const QJsonObj
     QJsonObject data;
     for (const QString& key : keys) {
         qint64 value = -1;
-        if (bestScore(gameId, session.userId, key, since, &value))
+        const bool lowest = lowestIsBest(gameId, key);
+        if (bestScore(gameId, session.userId, key, lowest, since, &value))
             data.insert(key,
                         QJsonObject{{"value", double(value)},
-                                    {"pos", position(gameId, key, value, since,
+                                    {"pos", position(gameId, key, lowest, value, since,
                                                      boolMember(request, "friends_only"), session.userId)}});
         else
             data.insert(key, QJsonObject{{"value", -1}, {"pos", -1}});
@@ -574,7 +575,7 @@ GameNetworkStore::Result GameNetworkStore::scores(int gameId, const QJsonObject&
         return Result::failure(MissingMember, QStringLiteral("get_scores needs a key and numeric paging."));
     const bool friendsOnly = boolMember(request, "friends_only");
     const qint64 since = hours > 0 ? now - hours * 3600 * 1000 : 0;
-    const bool lowest = sortOrder(gameId, key) == QLatin1String("lowest_is_best");
+    const bool lowest = lowestIsBest(gameId, key);
     const QString filter = friendsOnly
                                ? QStringLiteral("AND (s.user_id = ? OR s.user_id IN (SELECT friend_id FROM "
                                                 "friends WHERE game_id = s.game_id AND user_id = ?))")
@@ -607,17 +608,17 @@ GameNetworkStore::Result GameNetworkStore::scores(int gameId, const QJsonObject&
                                                      {"name", query.value(2).toString()}}}});
     }
     qint64 own = -1;
-    const bool hasOwn = bestScore(gameId, session.userId, key, since, &own);
-    return Result::success(
-        QJsonObject{{"key", key},
-                    {"scores", list},
-                    {"page", double(page)},
-                    {"per_page", double(perPage)},
-                    {"total_count", total},
-                    {"friends_only", friendsOnly},
-                    {"time_limit", double(hours)},
-                    {"value", double(hasOwn ? own : -1)},
-                    {"pos", hasOwn ? position(gameId, key, own, since, friendsOnly, session.userId) : -1}});
+    const bool hasOwn = bestScore(gameId, session.userId, key, lowest, since, &own);
+    return Result::success(QJsonObject{
+        {"key", key},
+        {"scores", list},
+        {"page", double(page)},
+        {"per_page", double(perPage)},
+        {"total_count", total},
+        {"friends_only", friendsOnly},
+        {"time_limit", double(hours)},
+        {"value", double(hasOwn ? own : -1)},
+        {"pos", hasOwn ? position(gameId, key, lowest, own, since, friendsOnly, session.userId) : -1}});
 }
 
 GameNetworkStore::Result GameNetworkStore::scoreHistory(int gameId, const QJsonObject& request,

@@ -84,10 +84,13 @@ private:
     Result challenges(int gameId, const QJsonObject& request, const Session& session, bool ofUser);
 
     QJsonObject userObject(int gameId, qint64 userId);
-    // The user's best value on a leaderboard within the time limit (hours, 0 all time), or no value.
-    bool bestScore(int gameId, qint64 userId, const QString& key, qint64 since, qint64* value);
-    int position(int gameId, const QString& key, qint64 value, qint64 since, bool friendsOnly, qint64 userId);
-    QString sortOrder(int gameId, const QString& key);
+    // Whether the leaderboard ranks the lowest value first (read once per request, passed on below).
+    bool lowestIsBest(int gameId, const QString& key);
+    // The user's best value on a leaderboard since a time (ms, 0 all time), or no value.
+    bool bestScore(int gameId, qint64 userId, const QString& key, bool lowestIsBest, qint64 since,
+                   qint64* value);
+    int position(int gameId, const QString& key, bool lowestIsBest, qint64 value, qint64 since,
+                 bool friendsOnly, qint64 userId);
     QJsonObject achievementDefinition(int gameId, const QString& key);
     QJsonObject progressEntry(int gameId, qint64 userId, const QString& key);
 
