@@ -12,6 +12,26 @@ function(lumo_warnings target)
   endif()
 endfunction()
 
+# Qt's module headers, parsed once into a precompiled header instead of once per source file. The
+# test-framework header is left out on purpose: it tests macros whose values differ per test folder,
+# which would make one precompiled header unusable for the others.
+set(LUMO_PRECOMPILED_QT_HEADERS <QtCore/QtCore> <QtGui/QtGui> <QtQml/QtQml> <QtQuick/QtQuick>)
+
+# lumo_precompile_qt(TARGET [REUSE_FROM DONOR])
+# Gives TARGET the precompiled Qt headers, its own or those of DONOR (which must be built with the
+# same compiler flags and definitions). Does nothing when LUMO_PRECOMPILED_HEADERS is off.
+function(lumo_precompile_qt target)
+  cmake_parse_arguments(P "" "REUSE_FROM" "" ${ARGN})
+  if(NOT LUMO_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  if(P_REUSE_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${P_REUSE_FROM})
+  else()
+    target_precompile_headers(${target} PRIVATE ${LUMO_PRECOMPILED_QT_HEADERS})
+  endif()
+endfunction()
+
 # lumo_add_folder_resources(TARGET NAME PREFIX DIR)
 # Compiles every file below DIR into the Qt resource set NAME, under PREFIX.
 # The file list is collected again whenever the folder changes, so adding a QML
@@ -32,7 +52,10 @@ function(lumo_add_folder_resources target name prefix dir)
 endfunction()
 
 # lumo_add_qtest(NAME SOURCES... [LIBS ...] [ENV ...])
-# Builds a Qt Test executable and registers it with CTest, headless.
+# Builds a Qt Test executable and registers it with CTest, headless. A test that links the whole
+# engine (LIBS naming lumo_engine or a test library built on it) shares one precompiled header with
+# the others, made by lumo_test_pch (tests/); a precompiled header is only usable with the definitions
+# it was made with, so tests of smaller pieces parse Qt's headers themselves.
 function(lumo_add_qtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
@@ -40,6 +63,11 @@ function(lumo_add_qtest name)
   target_compile_definitions(${name} PRIVATE LUMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              LUMO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   lumo_warnings(${name})
+  set(engine_libs ${T_LIBS})
+  list(FILTER engine_libs INCLUDE REGEX "^(lumo_engine|bridge_harness|items_testscene)$")
+  if(engine_libs AND TARGET lumo_test_pch)
+    lumo_precompile_qt(${name} REUSE_FROM lumo_test_pch)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;${T_ENV}"
