@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LumoRun.h"
 #include "TestSoundFiles.h"
 
 #include <algorithm>
@@ -16,52 +17,13 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString output;
-};
-
-Run runLumo(const QStringList& arguments, const QString& home = QString(),
-            const QProcessEnvironment& extraEnvironment = QProcessEnvironment()) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!home.isEmpty()) {
-        // A home of its own, so that stored data of the run starts empty and stays in the test.
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    }
-    env.insert(extraEnvironment);
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(LUMO_EXECUTABLE), arguments);
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        run.output = QStringLiteral("timed out");
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
-}
-
 QString game(const char* name) {
     return QStringLiteral(E2E_GAMES_DIR "/%1/main.qml").arg(QLatin1String(name));
 }
 
-// Number of pixels in the rectangle whose colour is within tolerance of the given one.
+// The launcher's tests read colours with this tolerance unless a check says otherwise.
 int countPixels(const QImage& image, const QRect& area, QColor colour, int tolerance = 40) {
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) <= tolerance && qAbs(c.green() - colour.green()) <= tolerance &&
-                qAbs(c.blue() - colour.blue()) <= tolerance)
-                ++n;
-        }
-    }
-    return n;
+    return countPixelsNear(image, area, colour, tolerance);
 }
 
 } // namespace
@@ -93,7 +55,7 @@ private slots:
 };
 
 void TestLauncher::helpDocumentsEveryOption() {
-    const Run run = runLumo({QStringLiteral("--help")});
+    const LumoRun run = runLumo({QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
     for (const char* option : {"--renderer", "--headless", "--frames", "--dt", "--screenshot", "--size",
                                "--input", "key-repeat KEY", "accel X Y Z"})
@@ -120,7 +82,7 @@ void TestLauncher::badInputEndsWithAMessage() {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
-    const Run run = runLumo(arguments);
+    const LumoRun run = runLumo(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.output.contains(message), qPrintable(run.output));
 }
@@ -150,7 +112,7 @@ void TestLauncher::screenshotShowsTheScene() {
     if (!input.isEmpty())
         arguments << QStringLiteral("--input") << QStringLiteral(E2E_GAMES_DIR "/title/") + input;
     arguments << game("title");
-    const Run run = runLumo(arguments);
+    const LumoRun run = runLumo(arguments);
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
 
     QImage image(shot);
@@ -173,11 +135,11 @@ void TestLauncher::storedValuesSurviveTheNextRun() {
     const QStringList first{"run", "--headless", "--renderer", "qml", "--dt", "0.0166667", game("storage")};
     const QStringList second{"run",  "--headless", "--renderer",   "cocos",
                              "--dt", "0.0166667",  game("storage")};
-    const Run a = runLumo(first, home.path());
+    const LumoRun a = runLumo(first, home.path());
     QVERIFY2(a.exitCode == 0, qPrintable(a.output));
     QVERIFY2(a.output.contains(QLatin1String("STORED best=0 sound=true level=undefined")),
              qPrintable(a.output));
-    const Run b = runLumo(second, home.path());
+    const LumoRun b = runLumo(second, home.path());
     QVERIFY2(b.exitCode == 0, qPrintable(b.output));
     QVERIFY2(b.output.contains(QLatin1String("STORED best=42 sound=false level=1")), qPrintable(b.output));
 }
@@ -188,8 +150,8 @@ void TestLauncher::bothRenderersShowTheSameScene() {
     const char* renderers[2] = {"cocos", "qml"};
     for (int i = 0; i < 2; ++i) {
         const QString shot = dir.filePath(QStringLiteral("%1.png").arg(QLatin1String(renderers[i])));
-        const Run run = runLumo({"run", "--headless", "--renderer", renderers[i], "--frames", "10", "--dt",
-                                 "0.0166667", "--screenshot", shot, game("title")});
+        const LumoRun run = runLumo({"run", "--headless", "--renderer", renderers[i], "--frames", "10",
+                                     "--dt", "0.0166667", "--screenshot", shot, game("title")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         shots[i] = QImage(shot).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shots[i].size(), QSize(320, 240));
@@ -224,8 +186,8 @@ void TestLauncher::resizedWindowLetterboxesTheScene() {
     QFETCH(QString, renderer);
     QTemporaryDir dir;
     const QString shot = dir.filePath(QStringLiteral("resized.png"));
-    const Run run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "10", "--dt",
-                             "0.0166667", "--size", "640x360", "--screenshot", shot, game("title")});
+    const LumoRun run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "10", "--dt",
+                                 "0.0166667", "--size", "640x360", "--screenshot", shot, game("title")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     const QImage image(shot);
     QCOMPARE(image.size(), QSize(640, 360));
@@ -240,8 +202,8 @@ void TestLauncher::resizedWindowLetterboxesTheScene() {
 void TestLauncher::fallingBoxRestsOnTheGround() {
     QTemporaryDir dir;
     const QString shot = dir.filePath(QStringLiteral("physics.png"));
-    const Run run = runLumo({"run", "--headless", "--renderer", "cocos", "--frames", "120", "--dt",
-                             "0.0166667", "--screenshot", shot, game("physics")});
+    const LumoRun run = runLumo({"run", "--headless", "--renderer", "cocos", "--frames", "120", "--dt",
+                                 "0.0166667", "--screenshot", shot, game("physics")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     const QImage image(shot);
     QVERIFY2(!image.isNull(), qPrintable(run.output));
@@ -262,7 +224,7 @@ void TestLauncher::gameWithoutConfigurationCanStoreSettings() {
     main.write("import QtQuick 2.15\nimport Lumo 1.0\nGameWindow { width: 40; height: 30\n"
                "  Component.onCompleted: translation.selectLanguage(\"de\") }\n");
     main.close();
-    const Run run = runLumo({"run", "--headless", "--frames", "2", main.fileName()}, home.path());
+    const LumoRun run = runLumo({"run", "--headless", "--frames", "2", main.fileName()}, home.path());
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QVERIFY2(!run.output.contains(QLatin1String("could not be saved")), qPrintable(run.output));
     QSettings stored(home.filePath(QStringLiteral("config/lumo/unconfigured.conf")), QSettings::IniFormat);
@@ -279,8 +241,8 @@ void TestLauncher::debugDrawWithoutMirroredAncestors() {
     QFETCH(QString, renderer);
     QTemporaryDir dir;
     const QString shot = dir.filePath(QStringLiteral("debugdraw.png"));
-    const Run run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "5", "--dt",
-                             "0.0166667", "--screenshot", shot, game("debugdraw")});
+    const LumoRun run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "5", "--dt",
+                                 "0.0166667", "--screenshot", shot, game("debugdraw")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     const QImage image(shot);
     QVERIFY2(!image.isNull(), qPrintable(run.output));
@@ -309,8 +271,9 @@ void TestLauncher::pooledEntitiesAreHidden() {
     QFETCH(bool, topShown);
     QTemporaryDir dir;
     const QString shot = dir.filePath(QStringLiteral("pool.png"));
-    const Run run = runLumo({"run", "--headless", "--renderer", "cocos", "--frames", QString::number(frames),
-                             "--dt", "0.0166667", "--screenshot", shot, game("pooling")});
+    const LumoRun run =
+        runLumo({"run", "--headless", "--renderer", "cocos", "--frames", QString::number(frames), "--dt",
+                 "0.0166667", "--screenshot", shot, game("pooling")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     const QImage image(shot);
     QVERIFY2(!image.isNull(), qPrintable(run.output));
@@ -350,9 +313,9 @@ void TestLauncher::soundMusicAndParticlesOfAScene() {
     // 2 ms per 1024-frame buffer: the recorded stream runs about ten times faster than real time, so
     // that even a quick run records well beyond the coin.
     audio.insert(QStringLiteral("SDL_DISKAUDIODELAY"), QStringLiteral("2"));
-    const Run run = runLumo({"run", "--headless", "--renderer", "cocos", "--frames", "60", "--dt",
-                             "0.0166667", "--screenshot", shot, folder + QStringLiteral("/main.qml")},
-                            home.path(), audio);
+    const LumoRun run = runLumo({"run", "--headless", "--renderer", "cocos", "--frames", "60", "--dt",
+                                 "0.0166667", "--screenshot", shot, folder + QStringLiteral("/main.qml")},
+                                home.path(), audio);
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
 
     QFile stream(raw);
@@ -439,8 +402,8 @@ void TestLauncher::inputScriptsGiveTheirSignals() {
     QVERIFY(input.open(QIODevice::WriteOnly));
     input.write(script.toUtf8() + '\n');
     input.close();
-    const Run run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "20", "--dt",
-                             "0.0166667", "--input", input.fileName(), game("input")});
+    const LumoRun run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "20", "--dt",
+                                 "0.0166667", "--input", input.fileName(), game("input")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QStringList lines;
     for (const QString& line : run.output.split(QLatin1Char('\n'))) {
@@ -461,9 +424,9 @@ void TestLauncher::arrowKeysSteerWhileTheLevelScrolls() {
     QFETCH(QString, renderer);
     QTemporaryDir dir;
     const QString shot = dir.filePath(QStringLiteral("steer.png"));
-    const Run run = runLumo({"run", "--headless", "--renderer", renderer, "--input",
-                             QStringLiteral(E2E_GAMES_DIR "/steer/keys.txt"), "--frames", "120", "--dt",
-                             "0.0166667", "--screenshot", shot, game("steer")});
+    const LumoRun run = runLumo({"run", "--headless", "--renderer", renderer, "--input",
+                                 QStringLiteral(E2E_GAMES_DIR "/steer/keys.txt"), "--frames", "120", "--dt",
+                                 "0.0166667", "--screenshot", shot, game("steer")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QCOMPARE(run.output.count(QLatin1String("STEER pressed right")), 1);
     const QImage image(shot);

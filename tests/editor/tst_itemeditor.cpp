@@ -17,21 +17,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "MessageCapture.h"
+
 #include <memory>
 
 namespace {
-QStringList& capturedMessages() {
-    static QStringList messages;
-    return messages;
-}
-
-QtMessageHandler previousHandler = nullptr;
-
-void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    capturedMessages().append(message);
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
 
 void writeText(const QString& path, const QString& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -144,14 +134,14 @@ void ItemEditorTest::initTestCase() {
     m_driver->install();
     writeText(m_dir.filePath(QStringLiteral("Crate.qml")), QString::fromUtf8(crateDocument));
     writeText(m_dir.filePath(QStringLiteral("Main.qml")), QString::fromUtf8(mainDocument));
-    previousHandler = qInstallMessageHandler(captureMessage);
+    MessageCapture::install();
 }
 
 void ItemEditorTest::init() {
     m_game.reset();
     m_window.reset();
     m_engine.reset();
-    capturedMessages().clear();
+    MessageCapture::clear();
 }
 
 QObject* ItemEditorTest::startGame() {
@@ -428,14 +418,15 @@ void ItemEditorTest::damagedOrHandEditedFilesLoadNothing() {
     QVERIFY(startGame());
     const QString before =
         eval(QStringLiteral("return JSON.stringify(e.saveAllComponentsToJSON())")).toString();
-    capturedMessages().clear();
+    MessageCapture::clear();
     QVERIFY(!eval(QStringLiteral("return e.loadAllComponentsFromJSONFile(\"%1\", \"damaged\")").arg(folder()))
                  .toBool());
-    QCOMPARE(capturedMessages().size(), 1);
-    QVERIFY2(
-        capturedMessages().first().startsWith(QLatin1String("ERROR: ItemEditor: nothing was loaded from")),
-        qPrintable(capturedMessages().first()));
-    QVERIFY2(capturedMessages().first().contains(problem), qPrintable(capturedMessages().first()));
+    QCOMPARE(MessageCapture::messages().size(), 1);
+    QVERIFY2(MessageCapture::messages().first().startsWith(
+                 QLatin1String("ERROR: ItemEditor: nothing was loaded from")),
+             qPrintable(MessageCapture::messages().first()));
+    QVERIFY2(MessageCapture::messages().first().contains(problem),
+             qPrintable(MessageCapture::messages().first()));
     QCOMPARE(eval(QStringLiteral("return JSON.stringify(e.saveAllComponentsToJSON())")).toString(), before);
     QCOMPARE(eval(QStringLiteral("return [a.weight, b.weight, lamp.weight].join()")).toString(),
              QStringLiteral("2.5,2.5,7"));

@@ -7,27 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LumoRun.h"
+
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString output;
-};
-
-Run runLumo(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(LUMO_EXECUTABLE), arguments);
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        run.output = QStringLiteral("timed out");
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
-}
 
 // The "GUI ..." lines of a run, without the prefix.
 QStringList guiLines(const QString& output) {
@@ -40,18 +22,9 @@ QStringList guiLines(const QString& output) {
     return lines;
 }
 
-// Number of pixels in the rectangle whose colour is within tolerance of the given one.
+// The widgets are flat colours: a tight tolerance tells neighbouring skin colours apart.
 int countPixels(const QImage& image, const QRect& area, QColor colour, int tolerance = 24) {
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) <= tolerance && qAbs(c.green() - colour.green()) <= tolerance &&
-                qAbs(c.blue() - colour.blue()) <= tolerance)
-                ++n;
-        }
-    }
-    return n;
+    return countPixelsNear(image, area, colour, tolerance);
 }
 
 const QString widgetsGame = QStringLiteral(GUI_GAMES_DIR "/widgets/main.qml");
@@ -77,9 +50,9 @@ void TestGuiWidgets::scriptedInputDrivesTheWidgets() {
     QFETCH(QString, renderer);
     QTemporaryDir dir;
     const QString shot = dir.filePath(QStringLiteral("widgets.png"));
-    const Run run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "60", "--dt",
-                             "0.0166667", "--input", QStringLiteral(GUI_GAMES_DIR "/widgets/drag.input"),
-                             "--screenshot", shot, widgetsGame});
+    const LumoRun run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "60", "--dt",
+                                 "0.0166667", "--input", QStringLiteral(GUI_GAMES_DIR "/widgets/drag.input"),
+                                 "--screenshot", shot, widgetsGame});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     const QStringList lines = guiLines(run.output);
     // A second binding of the same target is refused and keeps the first.
@@ -131,8 +104,8 @@ void TestGuiWidgets::switchFollowsTapsAndDrags() {
     QVERIFY(input.open(QIODevice::WriteOnly));
     input.write(script.toUtf8() + '\n');
     input.close();
-    const Run run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "30", "--dt",
-                             "0.0166667", "--input", input.fileName(), widgetsGame});
+    const LumoRun run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "30", "--dt",
+                                 "0.0166667", "--input", input.fileName(), widgetsGame});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QCOMPARE(guiLines(run.output).contains(QStringLiteral("switch checked true")), changes);
 }

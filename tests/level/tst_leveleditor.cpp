@@ -19,28 +19,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "MessageCapture.h"
+
 #include <memory>
 
 namespace {
-QStringList& capturedMessages() {
-    static QStringList messages;
-    return messages;
-}
-
-QtMessageHandler previousHandler = nullptr;
-
-void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    capturedMessages().append(message);
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-int countMessages(const QString& part) {
-    int count = 0;
-    for (const QString& message : capturedMessages())
-        count += message.contains(part) ? 1 : 0;
-    return count;
-}
 
 void writeText(const QString& path, const QString& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -99,13 +82,13 @@ void LevelEditorTest::initTestCase() {
     QCoreApplication::setOrganizationDomain(QStringLiteral("org.lumo.leveltest"));
     registerServiceTypes("Lumo");
     registerEntityTypes("Lumo");
-    previousHandler = qInstallMessageHandler(captureMessage);
+    MessageCapture::install();
 }
 
 void LevelEditorTest::init() {
     m_game.reset();
     m_engine.reset();
-    capturedMessages().clear();
+    MessageCapture::clear();
     QDir(m_dir.path()).removeRecursively();
     QDir().mkpath(m_dir.path());
     QDir(m_fileUtils.defaultWritablePath()).removeRecursively();
@@ -323,8 +306,8 @@ void LevelEditorTest::damagedLevelFilesAreSkippedWithOneLine() {
         QStringLiteral("{\"levelMetaData\": {\"levelName\": \"good\"}, \"entityData\": "
                        "{\"c\": {\"entityId\": \"c\", \"entityType\": \"crate\", \"x\": 4, \"y\": 5}}}"));
     QVERIFY(startGame());
-    QCOMPARE(countMessages(QStringLiteral("was not loaded")), 1);
-    QCOMPARE(countMessages(problem), 1);
+    QCOMPARE(MessageCapture::count(QStringLiteral("was not loaded")), 1);
+    QCOMPARE(MessageCapture::count(problem), 1);
     QCOMPARE(
         eval(QStringLiteral("return e.applicationJSONLevels.map(function (l) { return l.levelName }).join()"))
             .toString(),
@@ -358,9 +341,9 @@ void LevelEditorTest::damagedStoredLevelLoadsNothing() {
     QVERIFY(startGame());
     eval(QStringLiteral(
         "m.createEntityFromEntityTypeAndVariationType({entityType: 'crate', x: 3, value: 'kept'})"));
-    capturedMessages().clear();
+    MessageCapture::clear();
     eval(QStringLiteral("e.loadSingleLevel(e.authorGeneratedLevels[0])"));
-    QCOMPARE(countMessages(QStringLiteral("is damaged and was not loaded")), 1);
+    QCOMPARE(MessageCapture::count(QStringLiteral("is damaged and was not loaded")), 1);
     QCOMPARE(
         eval(
             QStringLiteral(
@@ -422,11 +405,11 @@ void LevelEditorTest::unknownEntityTypesAreLeftOutWithOneLine() {
                        "\"g2\": {\"entityId\": \"g2\", \"entityType\": \"ghost\"},"
                        "\"p\": {\"entityId\": \"p\", \"entityType\": \"constructor\"}}}"));
     QVERIFY(startGame());
-    capturedMessages().clear();
+    MessageCapture::clear();
     eval(QStringLiteral("e.loadSingleLevel(e.applicationJSONLevels[0])"));
-    QCOMPARE(countMessages(QStringLiteral("ghost failed")), 1);
-    QCOMPARE(countMessages(QStringLiteral("constructor failed")), 1);
-    QCOMPARE(countMessages(QStringLiteral("failed - did you add it")), 2);
+    QCOMPARE(MessageCapture::count(QStringLiteral("ghost failed")), 1);
+    QCOMPARE(MessageCapture::count(QStringLiteral("constructor failed")), 1);
+    QCOMPARE(MessageCapture::count(QStringLiteral("failed - did you add it")), 2);
     QCOMPARE(eval(QStringLiteral("var c = m.getEntityArrayByType('crate'); return c.length + ':' + c[0].x"))
                  .toString(),
              QStringLiteral("1:4"));
@@ -443,9 +426,9 @@ void LevelEditorTest::removingWithoutCurrentLevelReportsCode3() {
                                  " e.removeCurrentLevel(); return codes.join()"))
                  .toString(),
              QStringLiteral("3"));
-    QCOMPARE(
-        countMessages(QStringLiteral("RemoveCurrentLevel failed, because there is none active currently")),
-        1);
+    QCOMPARE(MessageCapture::count(
+                 QStringLiteral("RemoveCurrentLevel failed, because there is none active currently")),
+             1);
     QCOMPARE(
         eval(QStringLiteral("return e.authorGeneratedLevels.map(function (l) { return l.levelName }).join()"))
             .toString(),

@@ -19,29 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "MessageCapture.h"
+
 #include <memory>
-
-namespace {
-QStringList& capturedMessages() {
-    static QStringList messages;
-    return messages;
-}
-
-QtMessageHandler previousHandler = nullptr;
-
-void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    capturedMessages().append(message);
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-int countMessages(const QString& part) {
-    int count = 0;
-    for (const QString& message : capturedMessages())
-        count += message.contains(part) ? 1 : 0;
-    return count;
-}
-} // namespace
 
 class StorageTest : public QObject {
     Q_OBJECT
@@ -82,11 +62,11 @@ void StorageTest::initTestCase() {
     QVERIFY(m_dir.isValid());
     QCoreApplication::setOrganizationDomain(QStringLiteral("org.lumo.storagetest"));
     registerServiceTypes("Lumo");
-    previousHandler = qInstallMessageHandler(captureMessage);
+    MessageCapture::install();
 }
 
 void StorageTest::init() {
-    capturedMessages().clear();
+    MessageCapture::clear();
     // Every test starts with no database files.
     QDir(m_dir.path()).removeRecursively();
     QDir().mkpath(m_dir.path());
@@ -312,7 +292,7 @@ void StorageTest::brokenDatabaseReportsOnceAndKeepsTheCache() {
         for (const QVariant& r : accepted)
             QCOMPARE(r.toInt(), 1);
         QCOMPARE(codes, QVariantList{11});
-        QCOMPARE(countMessages(QStringLiteral("failed")), 1);
+        QCOMPARE(MessageCapture::count(QStringLiteral("failed")), 1);
         QVariant value;
         QMetaObject::invokeMethod(storage.get(), "read", Q_RETURN_ARG(QVariant, value));
         QCOMPARE(value.toInt(), 104);
@@ -321,7 +301,7 @@ void StorageTest::brokenDatabaseReportsOnceAndKeepsTheCache() {
         for (const QVariant& r : accepted)
             QVERIFY(!r.isValid() || r.isNull());
         QCOMPARE(codes, QVariantList(5, 11));
-        QCOMPARE(countMessages(QStringLiteral("call of Storage.setData() was not successful")), 5);
+        QCOMPARE(MessageCapture::count(QStringLiteral("call of Storage.setData() was not successful")), 5);
     }
     // The damaged file was not replaced.
     QCOMPARE(QFileInfo(file).isDir(), damage == QLatin1String("folder"));
@@ -350,7 +330,7 @@ void StorageTest::valuesWithoutJsonFormAreRefused() {
     QMetaObject::invokeMethod(storage.get(), "run", Q_RETURN_ARG(QVariant, result));
     QCOMPARE(result.toList(), (QVariantList{true, QStringLiteral("kept")}));
     QCOMPARE(storage->property("codes").toList(), QVariantList{11});
-    QCOMPARE(countMessages(QStringLiteral("has no JSON form")), 1);
+    QCOMPARE(MessageCapture::count(QStringLiteral("has no JSON form")), 1);
 }
 
 void StorageTest::settingsPersistAcrossTwoEngines() {
@@ -376,7 +356,7 @@ void StorageTest::settingsPersistAcrossTwoEngines() {
     QCOMPARE(rows.value(QStringLiteral("customData")),
              QStringLiteral("{\"level\":3,\"unlocked\":[\"a\",\"b\"]}"));
 
-    capturedMessages().clear();
+    MessageCapture::clear();
     auto engine = makeEngine();
     std::unique_ptr<QObject> settings(create(*engine, QString(), QStringLiteral("Settings")));
     QVERIFY(settings);
@@ -390,7 +370,7 @@ void StorageTest::settingsPersistAcrossTwoEngines() {
                  .toString(),
              QStringLiteral("{\"level\":3,\"unlocked\":[\"a\",\"b\"]}"));
     // The second run finds every key: no misses are reported.
-    QCOMPARE(countMessages(QStringLiteral("getValue for key")), 0);
+    QCOMPARE(MessageCapture::count(QStringLiteral("getValue for key")), 0);
 }
 
 void StorageTest::ignoredSettingsAreNeitherLoadedNorStored() {
@@ -496,7 +476,7 @@ void StorageTest::storedSettingsOfTheWrongKindAreRepaired() {
         std::unique_ptr<QObject> settings(create(*engine, QString(), QStringLiteral("Settings")));
         QVERIFY(settings);
         QVERIFY(settings->property("fullyCompleted").toBool());
-        QCOMPARE(countMessages(QStringLiteral("WARNING: Settings: the stored value of ") + key), 1);
+        QCOMPARE(MessageCapture::count(QStringLiteral("WARNING: Settings: the stored value of ") + key), 1);
         // The other settings load.
         if (key != QLatin1String("soundEnabled"))
             QCOMPARE(settings->property("soundEnabled").toBool(), false);
@@ -511,10 +491,10 @@ void StorageTest::storedSettingsOfTheWrongKindAreRepaired() {
     QCOMPARE(after.value(key), repaired);
     QCOMPARE(after.value(QStringLiteral("musicEnabled")), QStringLiteral("true")); // missing default written
     // Repaired: the next start loads without a word.
-    capturedMessages().clear();
+    MessageCapture::clear();
     auto engine = makeEngine();
     std::unique_ptr<QObject> settings(create(*engine, QString(), QStringLiteral("Settings")));
-    QCOMPARE(countMessages(QStringLiteral("does not fit")), 0);
+    QCOMPARE(MessageCapture::count(QStringLiteral("does not fit")), 0);
 }
 
 int main(int argc, char** argv) {
