@@ -5,6 +5,7 @@
 #include "ItemGeometry.h"
 #include "ItemSignalRelay.h"
 
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QQmlListReference>
 
@@ -204,22 +205,75 @@ void AbstractCCNodeManager::record(QQuickItem* item, CCNode* node) {
 
 void AbstractCCNodeManager::connectOpacityChain(QQuickItem* item, const char* slot) {
     connectItem(item, SIGNAL(opacityChanged()), slot);
+    m_opacitySlots.insert(item, slot);
+    linkOpacityAncestors(item);
+}
+
+void AbstractCCNodeManager::linkOpacityAncestors(QQuickItem* item) {
     for (QQuickItem* ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem())
-        connect(ancestor, &QQuickItem::opacityChanged, item, &QQuickItem::opacityChanged);
+        keepAncestorConnection(
+            item, connect(ancestor, &QQuickItem::opacityChanged, item, &QQuickItem::opacityChanged));
 }
 
 void AbstractCCNodeManager::connectSceneScaleChain(QQuickItem* item) {
+    m_sceneScaleChained.insert(item);
+    linkSceneScaleAncestors(item);
+}
+
+void AbstractCCNodeManager::linkSceneScaleAncestors(QQuickItem* item) {
+    ItemSignalRelay* relay = relayFor(item);
     for (QQuickItem* ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem()) {
-        connectItem(item, ancestor, SIGNAL(scaleChanged()), SLOT(itemSceneScaleChanged()));
+        relay->relayFromAncestor(ancestor, SIGNAL(scaleChanged()), SLOT(itemSceneScaleChanged()));
         QQmlListReference transforms(ancestor, "transform");
         for (qsizetype i = 0; i < transforms.count(); ++i) {
             QObject* transform = transforms.at(i);
             if (!transform || !transform->inherits("QQuickScale"))
                 continue;
-            connectItem(item, transform, SIGNAL(xScaleChanged()), SLOT(itemSceneScaleChanged()));
-            connectItem(item, transform, SIGNAL(yScaleChanged()), SLOT(itemSceneScaleChanged()));
+            relay->relayFromAncestor(transform, SIGNAL(xScaleChanged()), SLOT(itemSceneScaleChanged()));
+            relay->relayFromAncestor(transform, SIGNAL(yScaleChanged()), SLOT(itemSceneScaleChanged()));
         }
     }
+}
+
+void AbstractCCNodeManager::keepAncestorConnection(QObject* item, const QMetaObject::Connection& connection) {
+    if (connection)
+        m_ancestorConnections[item].push_back(connection);
+}
+
+void AbstractCCNodeManager::dropAncestorConnections(QObject* item) {
+    const auto it = m_ancestorConnections.find(item);
+    if (it == m_ancestorConnections.end())
+        return;
+    for (const QMetaObject::Connection& connection : it.value())
+        disconnect(connection);
+    m_ancestorConnections.erase(it);
+}
+
+void AbstractCCNodeManager::invokeForItem(QQuickItem* item, const char* slot) {
+    const int index = metaObject()->indexOfMethod(QMetaObject::normalizedSignature(slot + 1));
+    if (index < 0)
+        return;
+    QQuickItem* previous = m_senderItem;
+    m_senderItem = item;
+    metaObject()->method(index).invoke(this);
+    m_senderItem = previous;
+}
+
+void AbstractCCNodeManager::itemReparented(QQuickItem* item) {
+    if (!nodeForItem(item))
+        return;
+    dropAncestorConnections(item);
+    if (ItemSignalRelay* relay = m_relays.value(item, nullptr))
+        relay->dropAncestorRoutes();
+    if (const char* slot = m_opacitySlots.value(item, nullptr)) {
+        linkOpacityAncestors(item);
+        invokeForItem(item, slot);
+    }
+    if (m_sceneScaleChained.contains(item)) {
+        linkSceneScaleAncestors(item);
+        invokeForItem(item, SLOT(itemSceneScaleChanged()));
+    }
+    updateClipRegion(item);
 }
 
 void AbstractCCNodeManager::hideOrShowForOpacity(QQuickItem* item, CCNode* base, double opacity) {
@@ -294,6 +348,9 @@ void AbstractCCNodeManager::itemDestroyed(QObject* object) {
     // The relay is delivering this very call: free it once control has left it.
     if (ItemSignalRelay* relay = m_relays.take(object))
         relay->deleteLater();
+    m_opacitySlots.remove(object);
+    m_sceneScaleChained.remove(object);
+    m_ancestorConnections.remove(object); // Qt drops connections to a destroyed receiver itself
     CCNode* node = m_nodes.take(object);
     // A clip node leaves the tree with the base node it holds.
     CCClipNode* clip = m_clipNodes.take(object);

@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QObject>
 #include <QQuickItem>
+#include <QSet>
 #include <initializer_list>
+#include <vector>
 
 class QQuickItem;
 class Cocos2DWrapper;
@@ -44,6 +46,13 @@ public:
 
     // The item's opacity times the opacities of all its ancestor items (0..1).
     static double effectiveOpacity(const QQuickItem* item);
+
+    // The node that hangs in the parent node: the clip node when there is one, else the base node.
+    cocos2d::CCNode* outerNodeOf(QObject* item) const;
+    // The item of one of this manager's nodes has other ancestors now (it, or an ancestor of it, was
+    // given another parent item): the connections to its ancestors follow the new ones, and what they
+    // decide (its opacity, the scale its content is painted at) is brought up to date.
+    virtual void itemReparented(QQuickItem* item);
 
 public slots:
     virtual void itemPositionChanged();
@@ -88,8 +97,11 @@ protected:
     // as Qt Quick clips. Made when the item first clips (or, with always, at once) and kept afterwards.
     CCClipNode* ensureClipNode(QQuickItem* item, cocos2d::CCNode* node);
     CCClipNode* clipNodeOf(QObject* item) const { return m_clipNodes.value(item, nullptr); }
-    // The node that hangs in the parent node: the clip node when there is one, else the base node.
-    cocos2d::CCNode* outerNodeOf(QObject* item) const;
+    // A connection from one of item's ancestors, dropped when the item moves (itemReparented) or goes.
+    void keepAncestorConnection(QObject* item, const QMetaObject::Connection& connection);
+    void dropAncestorConnections(QObject* item);
+    // Calls this manager's slot (SLOT() notation, no arguments) as if item had sent the signal.
+    void invokeForItem(QQuickItem* item, const char* slot);
     // The clip node's shape follows the item's rectangle in its parent item's coordinates.
     void updateClipRegion(QQuickItem* item);
     // Opacity rule: drawn child opacity = effective opacity * 255; the base node hides at 0.01 or less
@@ -115,8 +127,14 @@ private:
     static void setSenderItem(QObject* manager, QQuickItem* item, QQuickItem** previous);
     ItemSignalRelay* relayFor(QQuickItem* item);
 
+    void linkOpacityAncestors(QQuickItem* item);
+    void linkSceneScaleAncestors(QQuickItem* item);
+
     QHash<QObject*, ItemSignalRelay*> m_relays;
-    QHash<QObject*, CCClipNode*> m_clipNodes; // not retained: their parent nodes hold them
+    QHash<QObject*, CCClipNode*> m_clipNodes;    // not retained: their parent nodes hold them
+    QHash<QObject*, const char*> m_opacitySlots; // items with an opacity chain, and its slot
+    QSet<QObject*> m_sceneScaleChained;          // items with a scene scale chain
+    QHash<QObject*, std::vector<QMetaObject::Connection>> m_ancestorConnections;
     QQuickItem* m_senderItem = nullptr;
 
     void hideOrShowForOpacity(QQuickItem* item, cocos2d::CCNode* base, double opacity);

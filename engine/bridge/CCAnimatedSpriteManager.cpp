@@ -123,9 +123,40 @@ void CCAnimatedSpriteManager::connectSprite(QQuickItem* spriteItem) {
         if (hasSignal(spriteItem, pair[0]))
             connectItem(spriteItem, (QByteArray("2") + pair[0]).constData(), pair[1]);
     }
-    // z chain: a z change of any ancestor re-sorts the sprite in its batch.
+    linkZChain(spriteItem);
+}
+
+void CCAnimatedSpriteManager::linkZChain(QQuickItem* spriteItem) {
+    // A z change of any ancestor re-sorts the sprite in its batch.
     for (QQuickItem* ancestor = spriteItem->parentItem(); ancestor; ancestor = ancestor->parentItem())
-        connect(ancestor, &QQuickItem::zChanged, spriteItem, &QQuickItem::zChanged);
+        keepAncestorConnection(spriteItem,
+                               connect(ancestor, &QQuickItem::zChanged, spriteItem, &QQuickItem::zChanged));
+}
+
+void CCAnimatedSpriteManager::itemReparented(QQuickItem* item) {
+    CCSpriteManager::itemReparented(item);
+    if (item == m_containerItem.data()) {
+        placeContainerNode();
+        return;
+    }
+    // The sequence's sprites stack among other sprites by their new ancestors.
+    const QObjectList children = item->children();
+    for (QObject* child : children) {
+        auto* spriteItem = qobject_cast<SpriteItem*>(child);
+        if (!spriteItem)
+            continue;
+        dropAncestorConnections(spriteItem);
+        linkZChain(spriteItem);
+        resortInBatch(spriteItem);
+    }
+}
+
+void CCAnimatedSpriteManager::resortInBatch(QQuickItem* spriteItem) {
+    const SpriteState state = m_sprites.value(spriteItem);
+    if (!state.sprite || !state.batch)
+        return;
+    state.batch->removeSpriteFromAtlas(state.sprite);
+    state.batch->insertChild(state.sprite, orderedIndex(state.batch, spriteItem));
 }
 
 CCSpriteBatchNode* CCAnimatedSpriteManager::batchNodeFor(const QString& texturePath, int pixelFormat,
@@ -427,8 +458,7 @@ void CCAnimatedSpriteManager::itemZChanged() {
     QQuickItem* item = senderItem();
     const SpriteState state = m_sprites.value(item);
     if (state.sprite && state.batch) {
-        state.batch->removeSpriteFromAtlas(state.sprite);
-        state.batch->insertChild(state.sprite, orderedIndex(state.batch, item));
+        resortInBatch(item);
         return;
     }
     if (!nodeForItem(item) && item && qobject_cast<SpriteItem*>(item)) {

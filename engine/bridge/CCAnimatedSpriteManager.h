@@ -48,6 +48,9 @@ public:
     void updateSpriteBatchNodePositionsForWindowSize();
     // Removes batch nodes that hold no sprite; a later sprite of that texture makes a new one.
     void removeEmptyBatchNodes();
+    // A moved sequence re-sorts its sprites in their batches; a moved container cancels its new
+    // ancestors.
+    void itemReparented(QQuickItem* item) override;
 
 public slots:
     void updateActiveAnimation(const QString& newAnimationName);
@@ -83,6 +86,8 @@ private:
     // shown (no source, no frames, unreadable sheet texture).
     bool makeSprite(QQuickItem* spriteItem, QQuickItem* sequence, cocos2d::CCNode* baseNode);
     void connectSprite(QQuickItem* spriteItem);
+    void linkZChain(QQuickItem* spriteItem);
+    void resortInBatch(QQuickItem* spriteItem);
     cocos2d::CCSpriteBatchNode* batchNodeFor(const QString& texturePath, int pixelFormat,
                                              const QVariant& batchZ);
     void releaseSprite(QObject* spriteItem);

@@ -178,15 +178,34 @@ bool Cocos2DWrapper::createNodeFor(QQuickItem* item, AbstractCCNodeManager* mana
     if (!node)
         return false;
     m_nodes.insert(item, node);
-    // Sprites of a shared sheet hang in the sheet's batch node: their manager places them.
-    if (manager == m_animatedSpriteManager)
-        return true;
-    CCNode* parent = parentNode ? parentNode : m_rootLayer;
-    CCNode* outermost = node;
-    while (outermost->getParent() && outermost->getParent() != parent)
-        outermost = outermost->getParent();
-    m_placements.insert(item, {outermost, parentItem});
+    m_placements.insert(item, {node, parentItem, manager, nullptr});
     return true;
+}
+
+bool Cocos2DWrapper::attachOwnNode(QQuickItem* item, CCNode* outermost) {
+    if (!item || !outermost)
+        return false;
+    QObject* parentItem = nullptr;
+    CCNode* parentNode = item->parentItem() ? parentNodeFor(item, &parentItem) : nullptr;
+    CCNode* target = parentNode ? parentNode : m_rootLayer;
+    if (!target) {
+        qWarning("ERROR: AbstractCCNodeManager: m_cocosScene was not initialized before, programmer error!");
+        return false;
+    }
+    if (outermost->getParent() != target) {
+        outermost->retain();
+        outermost->removeFromParentAndCleanup(false);
+        target->addChild(outermost, int(item->z()));
+        outermost->release();
+    }
+    m_placements.insert(item, {outermost, parentItem, nullptr, nullptr});
+    follow(item);
+    return true;
+}
+
+CCNode* Cocos2DWrapper::outermostOf(QObject* item, const Placement& placement) const {
+    // A manager's node gets a clip node above it when its item starts clipping.
+    return placement.manager ? placement.manager->outerNodeOf(item) : placement.outermost;
 }
 
 CCNode* Cocos2DWrapper::parentNodeFor(QQuickItem* item, QObject** parentItemOut) {
@@ -276,12 +295,15 @@ void Cocos2DWrapper::applyTreeChanges() {
 
 void Cocos2DWrapper::placeNode(QQuickItem* item) {
     Placement& placement = m_placements[item];
-    CCNode* outermost = placement.outermost;
+    CCNode* outermost = outermostOf(item, placement);
+    if (!outermost)
+        return;
     if (!item->parentItem()) {
         // Qt Quick draws no item without a parent item: the node leaves the tree until it gets one.
         if (outermost->getParent() && !m_detached.contains(item)) {
             outermost->retain();
             m_detached.insert(item, outermost);
+            placement.detachedFrom = outermost->getParent();
             outermost->removeFromParentAndCleanup(false);
         }
         placement.parentItem = nullptr;
@@ -299,15 +321,39 @@ void Cocos2DWrapper::placeNode(QQuickItem* item) {
             return;
         }
     }
+    CCNode* oldParent = outermost->getParent() ? outermost->getParent() : placement.detachedFrom;
     outermost->retain();
     outermost->removeFromParentAndCleanup(false);
     target->addChild(outermost, int(item->z()));
     outermost->release();
     if (CCNode* held = m_detached.take(item))
         held->release();
+    if (oldParent)
+        repointRotationInversion(outermost, oldParent, target);
     placement.parentItem = parentItem;
-    // Its place is now taken in the new parent's coordinates.
+    placement.detachedFrom = nullptr;
+    // Its place is now taken in the new parent's coordinates, and it has new ancestors.
     updateItemPosition(item);
+    tellReparented(item);
+}
+
+void Cocos2DWrapper::repointRotationInversion(CCNode* subtree, CCNode* from, CCNode* to) {
+    if (subtree->getRotationInversionNode() == from)
+        subtree->setRotationInversionNode(to);
+    for (CCNode* child : subtree->getChildren())
+        repointRotationInversion(child, from, to);
+}
+
+void Cocos2DWrapper::tellReparented(QQuickItem* item) {
+    const auto it = m_placements.constFind(item);
+    if (it != m_placements.constEnd() && it->manager) {
+        it->manager->itemReparented(item);
+        if (!it->manager->mirrorsChildren())
+            return;
+    }
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        tellReparented(child);
 }
 
 void Cocos2DWrapper::restackChildren(QQuickItem* item) {
@@ -317,8 +363,11 @@ void Cocos2DWrapper::restackChildren(QQuickItem* item) {
     const QList<QQuickItem*> children = item->childItems();
     for (QQuickItem* child : children) {
         const auto it = m_placements.constFind(child);
-        if (it != m_placements.constEnd() && it->outermost->getParent() == node)
-            node->reorderChild(it->outermost, int(child->z()));
+        if (it == m_placements.constEnd())
+            continue;
+        CCNode* outermost = outermostOf(child, *it);
+        if (outermost && outermost->getParent() == node)
+            node->reorderChild(outermost, int(child->z()));
     }
 }
 

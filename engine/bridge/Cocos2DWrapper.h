@@ -111,6 +111,11 @@ public slots:
     void updateItemScaleX(QQuickItem* sendingItem, qreal scaleX);
     void updateItemPositionAndRotationImmediately(QQuickItem* item);
     cocos2d::CCNode* getNodeFromObject(QQuickItem* item) const;
+    // For items that build their own node (registered with setNodeFromObject): hangs outermost (the
+    // node, or a node the item put above it) under the node of the item's parent item, or under the root
+    // layer, with the item's z, and from then on moves it with the item when it gets another parent.
+    // False (and a log line) without a root layer.
+    bool attachOwnNode(QQuickItem* item, cocos2d::CCNode* outermost);
     void setNodeFromObject(QQuickItem* item, cocos2d::CCNode* node);
     void setLumoContentScaleFactor(qreal scaleFactor);
     void setAppStarted(bool started) { m_appStarted = started; }
@@ -132,9 +137,19 @@ private:
 
     // Tree following (see createCocosTreeFromQmlTree).
     struct Placement {
-        cocos2d::CCNode* outermost = nullptr; // the base node, or the node the manager hung it under
-        QObject* parentItem = nullptr;        // the item whose node outermost hangs under (null: root layer)
+        cocos2d::CCNode* outermost = nullptr;     // what hangs in the parent node (items' own nodes)
+        QObject* parentItem = nullptr;            // the item whose node it hangs under (null: root layer)
+        AbstractCCNodeManager* manager = nullptr; // the manager that made the node; null: the item's own
+        cocos2d::CCNode* detachedFrom = nullptr;  // the parent node it left when it lost its parent item
+                                                  // (compared only, never followed)
     };
+    cocos2d::CCNode* outermostOf(QObject* item, const Placement& placement) const;
+    // Nodes in the moved subtree that were drawn without the old parent node's rotation are now drawn
+    // without the new one's.
+    static void repointRotationInversion(cocos2d::CCNode* subtree, cocos2d::CCNode* from,
+                                         cocos2d::CCNode* to);
+    // item and every item below it with a node of a manager: that manager follows the new ancestors.
+    void tellReparented(QQuickItem* item);
     AbstractCCNodeManager* managerFor(QQuickItem* item) const;
     void mirrorSubtree(QQuickItem* item);
     // Makes item's node with manager under its parent item's node; false when none was made.

@@ -21,6 +21,23 @@ bool ItemSignalRelay::relay(const char* signal, const char* slot) {
 }
 
 bool ItemSignalRelay::relay(QObject* sender, const char* signal, const char* slot) {
+    return addRoute(sender, signal, slot, false);
+}
+
+bool ItemSignalRelay::relayFromAncestor(QObject* ancestor, const char* signal, const char* slot) {
+    return addRoute(ancestor, signal, slot, true);
+}
+
+void ItemSignalRelay::dropAncestorRoutes() {
+    for (Route& route : m_routes) {
+        if (route.fromAncestor && route.connection) {
+            QObject::disconnect(route.connection);
+            route.connection = QMetaObject::Connection();
+        }
+    }
+}
+
+bool ItemSignalRelay::addRoute(QObject* sender, const char* signal, const char* slot, bool fromAncestor) {
     const int signalIndex = sender->metaObject()->indexOfSignal(signatureOf(signal));
     const int slotIndex = m_receiver->metaObject()->indexOfMethod(signatureOf(slot));
     if (signalIndex < 0 || slotIndex < 0) {
@@ -28,14 +45,20 @@ bool ItemSignalRelay::relay(QObject* sender, const char* signal, const char* slo
                    << (slot + 1) << "of" << m_receiver;
         return false;
     }
-    for (const Route& route : m_routes) {
-        if (route.sender == sender && route.signalIndex == signalIndex && route.slotIndex == slotIndex)
-            return true; // already relayed
-    }
     // Each route is a method of this object beyond the ones of its class; qt_metacall dispatches it.
-    const int routeMethod = metaObject()->methodCount() + int(m_routes.size());
+    const int firstRouteMethod = metaObject()->methodCount();
+    for (size_t i = 0; i < m_routes.size(); ++i) {
+        Route& route = m_routes[i];
+        if (route.sender != sender || route.signalIndex != signalIndex || route.slotIndex != slotIndex)
+            continue;
+        if (!route.connection) // dropped before: an item that comes back under an earlier ancestor
+            route.connection = QMetaObject::connect(sender, signalIndex, this, firstRouteMethod + int(i));
+        route.fromAncestor = fromAncestor;
+        return bool(route.connection);
+    }
+    const int routeMethod = firstRouteMethod + int(m_routes.size());
     QMetaObject::Connection connection = QMetaObject::connect(sender, signalIndex, this, routeMethod);
-    m_routes.push_back({sender, signalIndex, slotIndex, connection});
+    m_routes.push_back({sender, signalIndex, slotIndex, connection, fromAncestor});
     return bool(connection);
 }
 

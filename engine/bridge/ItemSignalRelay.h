@@ -28,6 +28,10 @@ public:
     // The same for a signal of another object that belongs to the item (one of its transforms, say):
     // the slot still sees the item as sender.
     bool relay(QObject* sender, const char* signal, const char* slot);
+    // The same for a signal of one of the item's ancestors; dropAncestorRoutes() undoes all of them
+    // when the item moves to another parent item.
+    bool relayFromAncestor(QObject* ancestor, const char* signal, const char* slot);
+    void dropAncestorRoutes();
     // Undoes relay() for that pair.
     void unrelay(const char* signal, const char* slot);
 
@@ -37,11 +41,14 @@ public:
 
 private:
     struct Route {
-        QObject* sender;
+        QObject* sender; // compared only: an ancestor's route may outlive it
         int signalIndex;
         int slotIndex;
         QMetaObject::Connection connection;
+        bool fromAncestor;
     };
+
+    bool addRoute(QObject* sender, const char* signal, const char* slot, bool fromAncestor);
 
     QQuickItem* m_item;
     QObject* m_receiver;

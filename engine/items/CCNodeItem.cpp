@@ -30,7 +30,6 @@ void CCNodeItem::componentComplete() {
     VisualItemPropertyObserver::componentComplete();
     if (!m_wrapper)
         return;
-    m_sceneRoot = m_wrapper->rootLayer();
     connect(this, &QQuickItem::visibleChanged, this, &CCNodeItem::itemVisibleChanged);
     connect(m_wrapper, &QObject::destroyed, this, &CCNodeItem::cocosWrapperDestroyed);
     if (!m_node) {
@@ -58,30 +57,12 @@ void CCNodeItem::readContextProperties() {
 void CCNodeItem::createBaseNodeAndAddToParent(CCNode* intermediate) {
     if (!m_node)
         return;
-    const int z = int(this->z());
-    CCNode* parentNode = nullptr;
-    if (parent() && m_wrapper && parentItem()) {
-        parentNode = m_wrapper->getNodeFromObject(parentItem());
-        if (!parentNode)
-            qWarning().nospace()
-                << "WARNING: no parentNode was found for this object, although the QML parent exists: "
-                << this
-                << " - this is probably an issue that the paren item is not supported by cocos yet! The "
-                   "result is "
-                   "the node is added directly to the layer, and not to the parent node (which does not "
-                   "exist).";
-    }
-    CCNode* target = parentNode ? parentNode : m_sceneRoot;
-    if (!target) {
-        qWarning("ERROR: AbstractCCNodeManager: m_cocosScene was not initialized before, programmer error!");
-        return;
-    }
-    if (intermediate) {
-        target->addChild(intermediate, z);
-        intermediate->addChild(m_node, z);
-    } else {
-        target->addChild(m_node, z);
-    }
+    if (intermediate && m_node->getParent() != intermediate)
+        intermediate->addChild(m_node, int(z()));
+    // The bridge hangs it under the parent item's node and moves it when the item is given another parent.
+    CCNode* outermost = intermediate ? intermediate : m_node;
+    if (!m_wrapper || !m_wrapper->attachOwnNode(this, outermost))
+        return; // logged by the bridge
     bool ok = false;
     const double vertexZ = property("vertexZ").toDouble(&ok);
     if (ok && vertexZ != 0) {

@@ -33,7 +33,6 @@ protected:
     // "system" and "rootGameWindow" (each logged when missing), read after completion.
     void readContextProperties();
 
-    cocos2d::CCNode* m_sceneRoot = nullptr;
     QPointer<QObject> m_system;
     QPointer<QObject> m_rootGameWindow;
     cocos2d::CCNode* m_node = nullptr; // one reference held

@@ -91,6 +91,9 @@ void VisualItemPropertyObserver::componentComplete() {
 void VisualItemPropertyObserver::itemChange(ItemChange change, const ItemChangeData& value) {
     if (change == ItemRotationHasChanged && reporting())
         m_wrapper->updateItemRotation(this, ItemGeometry::rotation(this));
+    // The QML renderer turns the item against its new parent (the bridge re-points its node itself).
+    if (change == ItemParentHasChanged && m_completed && m_ignoreParentRotation && !m_wrapper)
+        followParentRotation(true);
     QQuickItem::itemChange(change, value);
 }
 

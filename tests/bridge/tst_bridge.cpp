@@ -775,4 +775,68 @@ Item { width: 200; height: 160
     QCOMPARE(h.wrapper()->pendingCount(), 0);
 }
 
+void tst_Bridge::reparentedNodesFollowTheirNewAncestors() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    const QString sheet = sheetPng();
+    auto sprite = [&sheet](const char* id, const char* frameX) {
+        return QByteArray("SpriteItem { id: ") + id + "; objectName: \"" + id +
+               "\"; property url source: \"file://" + sheet.toUtf8() +
+               "\"; property real frameWidth: 10; property real frameHeight: 10; property int frameCount: 1;"
+               " property real frameX: " +
+               frameX + "; property bool running: true; property bool qmlAnimationTimerEnabled: true }";
+    };
+    QVERIFY(h.load(doc(QByteArray(R"(
+Item { width: 200; height: 160
+    Item { objectName: "from"; rotation: 30
+        SpriteImageItem { objectName: "moved"; x: 10; y: 10; width: 10; height: 10
+            property variant currentAnimation: s1
+            )") + sprite("s1", "0") +
+                       R"( }
+        Rectangle { objectName: "turning"; x: 100; y: 80; width: 1; height: 1; color: "black"
+            VisualItemPropertyObserver { objectName: "upright"; ignoreParentRotation: true
+                Rectangle { width: 4; height: 4 } } }
+        Rectangle { objectName: "clipped"; x: 50; y: 50; width: 10; height: 10; color: "red" } }
+    Item { objectName: "to"; x: 5
+        SpriteImageItem { x: 15; y: 15; width: 10; height: 10
+            property variant currentAnimation: s2
+            )" + sprite("s2", "10") +
+                       R"( }
+        Rectangle { objectName: "turning2"; rotation: 60; width: 1; height: 1; color: "black" } }
+    SpriteImageItem { x: 100; y: 100; width: 10; height: 10
+        property variant currentAnimation: s3
+        )" + sprite("s3", "20") +
+                       R"( } })")));
+    h.frames(1);
+    auto* manager = static_cast<CCAnimatedSpriteManager*>(h.wrapper()->managers()[1]);
+    CCSpriteBatchNode* batch = manager->batchNodes().front();
+    CCSprite* first = manager->spriteForItem(h.find("s1"));
+    CCSprite* second = manager->spriteForItem(h.find("s2"));
+    QQuickItem* from = h.find("from");
+    QQuickItem* to = h.find("to");
+    h.find("clipped")->setClip(true);
+
+    h.find("moved")->setParentItem(to);
+    h.find("upright")->setParentItem(h.find("turning2"));
+    h.find("clipped")->setParentItem(to);
+    h.frames(1);
+    // The sequence now stacks after the one that was in its new parent first: its sprite is drawn on top.
+    QCOMPARE(batch->indexOfSprite(first), 1);
+    QCOMPARE(batch->indexOfSprite(second), 0);
+    EXPECT_PIXEL(h.grab("reparented-sprite"), 22, 17, QColor(255, 0, 0));
+    // A z change of its new ancestor re-sorts it: that ancestor now stacks above the third sequence.
+    to->setZ(5);
+    QCOMPARE(batch->indexOfSprite(first), 2);
+    // The upright item is drawn against its new parent's turn, and its old parent can go.
+    CCNode* upright = h.nodeOf(h.find("upright"));
+    QCOMPARE(upright->getRotationInversionNode(), h.nodeOf(h.find("turning2")));
+    delete h.find("turning");
+    // The clip node made when the item started clipping moved with it, its base node inside.
+    CCNode* clipped = h.nodeOf(h.find("clipped"));
+    QVERIFY(clipped->getParent() != h.nodeOf(to));
+    QCOMPARE(clipped->getParent()->getParent(), h.nodeOf(to));
+    QCOMPARE(h.nodeOf(from)->getChildrenCount(), 0u);
+    h.frames(1);
+}
+
 QTEST_MAIN(tst_Bridge)

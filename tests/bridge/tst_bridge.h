@@ -29,4 +29,5 @@ private slots:
     void clipUnderScaledParentClearsItsStencil();
     void renderersShowTheSameScene();
     void followedTreeLeavesNothingBehind();
+    void reparentedNodesFollowTheirNewAncestors();
 };
