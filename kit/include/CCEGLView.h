@@ -9,7 +9,6 @@
 
 #include <SDL.h>
 
-#include <functional>
 #include <string>
 
 namespace cocos2d {
@@ -55,9 +54,10 @@ public:
     bool waitEvents(int timeoutMs);        // waits up to timeoutMs for one event, then handles all pending
     void handleEvent(const SDL_Event& ev); // one event
 
-    // Text input for the attached text field: UTF-8 text, delete-backward and "\n" (Return).
-    void setIMEHandlers(std::function<void(const char*)> insertText, std::function<void()> deleteBackward);
-    void setIMEKeyboardState(bool open); // starts / stops SDL text input
+    // Text input for the field attached to CCIMEDispatcher: while open, SDL's text (what the input
+    // method committed) is inserted, Backspace deletes backward, Return and Enter insert "\n", and Delete,
+    // Left, Right, Home, End (with Shift: selecting) and Ctrl+A edit. The keys also go to the listener.
+    void setIMEKeyboardState(bool open); // starts / stops SDL text input (once the window exists)
     bool isIMEKeyboardOpen() const { return m_imeOpen; }
 
     // Translates an SDL key to a Qt::Key value (0 when the key has no Qt counterpart).
@@ -70,6 +70,7 @@ private:
     ~CCEGLView();
     void handleWindowEvent(const SDL_WindowEvent& ev);
     void handleKey(const SDL_KeyboardEvent& ev);
+    void editKey(SDL_Keycode key, Uint16 sdlMods); // for the attached text field
     void handleResize();
     void dispatchTouch(int id, float x, float y, int phase);
 
@@ -82,8 +83,6 @@ private:
     int m_savedX = 0, m_savedY = 0, m_savedW = 0, m_savedH = 0;
     bool m_mouseDown = false;
     bool m_imeOpen = false;
-    std::function<void(const char*)> m_insertText;
-    std::function<void()> m_deleteBackward;
     CCTouch* m_touches[16] = {};
     SDL_FingerID m_fingerIds[16] = {};
     CCSet* m_touchSet = nullptr;

@@ -4,6 +4,7 @@
 #include "CCApplication.h"
 #include "CCDirector.h"
 #include "CCEGLViewListener.h"
+#include "CCIMEDispatcher.h"
 #include "CCSet.h"
 #include "CCTouch.h"
 #include "CCTouchDispatcher.h"
@@ -211,17 +212,14 @@ void CCEGLView::setTitle(const char* title) {
     }
 }
 
-void CCEGLView::setIMEHandlers(std::function<void(const char*)> insertText,
-                               std::function<void()> deleteBackward) {
-    m_insertText = std::move(insertText);
-    m_deleteBackward = std::move(deleteBackward);
-}
-
 void CCEGLView::setIMEKeyboardState(bool open) {
     if (open == m_imeOpen) {
         return;
     }
     m_imeOpen = open;
+    if (!m_window) {
+        return;
+    }
     if (open) {
         SDL_StartTextInput();
     } else {
@@ -259,8 +257,8 @@ void CCEGLView::handleEvent(const SDL_Event& ev) {
         handleKey(ev.key);
         break;
     case SDL_TEXTINPUT:
-        if (m_imeOpen && m_insertText) {
-            m_insertText(ev.text.text); // typed text is never logged
+        if (m_imeOpen) {
+            CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(ev.text.text, -1); // never logged
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -504,6 +502,42 @@ int CCEGLView::qtModifiersFor(SDL_Keycode key, Uint16 sdlMods) {
     return mods;
 }
 
+void CCEGLView::editKey(SDL_Keycode key, Uint16 sdlMods) {
+    CCIMEDispatcher* ime = CCIMEDispatcher::sharedDispatcher();
+    const bool shift = (sdlMods & KMOD_SHIFT) != 0;
+    switch (key) {
+    case SDLK_BACKSPACE:
+        ime->dispatchDeleteBackward();
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        ime->dispatchInsertText("\n", 1);
+        break;
+    case SDLK_DELETE:
+        ime->dispatchEditingKey(kCCIMEKeyDeleteForward, false);
+        break;
+    case SDLK_LEFT:
+        ime->dispatchEditingKey(kCCIMEKeyLeft, shift);
+        break;
+    case SDLK_RIGHT:
+        ime->dispatchEditingKey(kCCIMEKeyRight, shift);
+        break;
+    case SDLK_HOME:
+        ime->dispatchEditingKey(kCCIMEKeyHome, shift);
+        break;
+    case SDLK_END:
+        ime->dispatchEditingKey(kCCIMEKeyEnd, shift);
+        break;
+    case SDLK_a:
+        if ((sdlMods & KMOD_CTRL) && !(sdlMods & KMOD_ALT)) {
+            ime->dispatchEditingKey(kCCIMEKeySelectAll, false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 void CCEGLView::handleKey(const SDL_KeyboardEvent& ev) {
     const SDL_Keycode key = ev.keysym.sym;
     const bool pressed = ev.type == SDL_KEYDOWN;
@@ -521,11 +555,7 @@ void CCEGLView::handleKey(const SDL_KeyboardEvent& ev) {
         return;
     }
     if (pressed && m_imeOpen) {
-        if (key == SDLK_BACKSPACE && m_deleteBackward) {
-            m_deleteBackward();
-        } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && m_insertText) {
-            m_insertText("\n");
-        }
+        editKey(key, ev.keysym.mod);
     }
     if (!ev.repeat) {
         CCAccelerometer::sharedAccelerometer()->keypadKey(key, pressed); // the desktop's tilt
