@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTouchEvent>
 #include <algorithm>
 
@@ -18,6 +20,7 @@ namespace {
 
 constexpr unsigned kLastFrame = 2147483647u; // a click's release one frame later still fits
 constexpr double kLargestCoordinate = 1e6;
+constexpr int kLongestText = 1000;
 
 bool splitKey(const QString& text, QString* name, int* modifiers) {
     const QStringList parts = text.split(QLatin1Char('+'));
@@ -107,6 +110,31 @@ bool InputScript::parse(const QString& text, QString* errorMessage) {
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
         QString line = lines[lineIndex];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        // A text line types everything after "text ", "#" included.
+        static const QRegularExpression textLine(QStringLiteral("^\\s*(\\d+)\\s+text (.*)$"));
+        const QRegularExpressionMatch textMatch = textLine.match(line);
+        if (textMatch.hasMatch()) {
+            bool ok = false;
+            Event e;
+            e.kind = Event::Text;
+            e.frame = textMatch.captured(1).toUInt(&ok);
+            e.text = textMatch.captured(2);
+            QString why;
+            if (!ok || e.frame > kLastFrame)
+                why = QStringLiteral("the frame number is too large (at most 2147483647)");
+            else if (e.text.isEmpty() || e.text.size() > kLongestText)
+                why = QStringLiteral("expected a text of 1 to 1000 characters");
+            if (!why.isEmpty()) {
+                *errorMessage =
+                    QStringLiteral("input line %1: %2: \"%3\"").arg(lineIndex + 1).arg(why, line.trimmed());
+                m_events.clear();
+                return false;
+            }
+            m_events.append(e);
+            continue;
+        }
         const int hash = line.indexOf(QLatin1Char('#'));
         if (hash >= 0)
             line.truncate(hash);
@@ -197,6 +225,24 @@ bool InputScript::parse(const QString& text, QString* errorMessage) {
     return true;
 }
 
+// SDL carries text in events of at most 31 bytes: cut on character boundaries.
+void InputScript::pushText(const QString& text, unsigned windowId) {
+    const QByteArray utf8 = text.toUtf8();
+    SDL_Event event;
+    int start = 0;
+    while (start < utf8.size()) {
+        int end = std::min(int(utf8.size()), start + int(sizeof event.text.text) - 1);
+        while (end < utf8.size() && end > start && (uchar(utf8[end]) & 0xc0) == 0x80)
+            --end; // not inside a character
+        SDL_zero(event);
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = windowId;
+        std::copy(utf8.constData() + start, utf8.constData() + end, event.text.text);
+        SDL_PushEvent(&event);
+        start = end;
+    }
+}
+
 void InputScript::deliverToKitWindow(unsigned frame) const {
     SDL_Window* window = cocos2d::CCEGLView::sharedOpenGLView().getSDLWindow();
     const Uint32 windowId = window ? SDL_GetWindowID(window) : 0;
@@ -211,6 +257,9 @@ void InputScript::deliverToKitWindow(unsigned frame) const {
         switch (e.kind) {
         case Event::Accel:
             cocos2d::CCAccelerometer::sharedAccelerometer()->deliver(e.x, e.y, e.z);
+            continue;
+        case Event::Text:
+            pushText(e.text, windowId);
             continue;
         case Event::KeyDown:
         case Event::KeyUp:
@@ -279,6 +328,13 @@ void InputScript::deliverToQuickWindow(unsigned frame, QQuickWindow* window, qui
         switch (e.kind) {
         case Event::Accel:
             cocos2d::CCAccelerometer::sharedAccelerometer()->deliver(e.x, e.y, e.z);
+            break;
+        case Event::Text:
+            if (QObject* focus = window->focusObject()) {
+                QInputMethodEvent commit;
+                commit.setCommitString(e.text);
+                QCoreApplication::sendEvent(focus, &commit);
+            }
             break;
         case Event::KeyDown:
         case Event::KeyUp:

@@ -16,6 +16,8 @@ class QQuickWindow;
 //   FRAME touch-down ID X Y   FRAME touch-move ID X Y   FRAME touch-up ID X Y
 //   FRAME key-repeat KEY      (an auto-repeated press, as a held key sends them)
 //   FRAME accel X Y Z         (an accelerometer reading in g, each at most 1000 either way)
+//   FRAME text TEXT           (text an input method commits: the rest of the line after one space, a
+//                              "#" in it included, at most 1000 characters)
 // FRAME is the index of the frame before which the event is delivered (0 is the first frame), at most
 // 2147483647. X and Y are window pixels from the top-left corner, at most 1000000 either way; ID is a
 // whole number from 0 to 2147483647. KEY is a key the game window has, by name in any letter case: a
@@ -25,7 +27,8 @@ class QQuickWindow;
 // release at FRAME + 1. A line that breaks these rules is an error naming the line.
 //
 // With the cocos renderer the events enter the kit's window as native window-system events, so they
-// take the same path as a player's input; with the QML renderer they are sent to the Qt Quick window.
+// take the same path as a player's input; with the QML renderer they are sent to the Qt Quick window
+// (text as an input-method event to its focus item).
 class InputScript {
 public:
     struct Event {
@@ -39,11 +42,13 @@ public:
             TouchMove,
             TouchUp,
             KeyRepeat,
-            Accel
+            Accel,
+            Text
         };
         unsigned frame = 0;
         Kind kind = KeyDown;
         QString key;       // key events: the name without modifiers
+        QString text;      // text events
         int modifiers = 0; // Qt::KeyboardModifiers
         int touchId = 0;
         double x = 0;
@@ -69,6 +74,7 @@ public:
 private:
     // The window system's key code for a key name; 0 (SDLK_UNKNOWN) when there is none.
     static int sdlKeyForName(const QString& name);
+    static void pushText(const QString& text, unsigned windowId);
 
     QList<Event> m_events;
     mutable QList<WindowTouchInput::Point> m_touchesDown; // Qt Quick window: the points that are down

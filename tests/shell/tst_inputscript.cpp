@@ -38,6 +38,8 @@ void TestInputScript::parses_data() {
                              << "1:5:2147483647:1e+06,-1e+06 2:7:0:0,0";
     QTest::newRow("a held key's repeat, an accelerometer reading")
         << "3 key-repeat Left\n4 accel 0.5 -1 1000" << QString("3:8:%1/0 4:9:0.5,-1,1000").arg(Qt::Key_Left);
+    QTest::newRow("text keeps its spaces and a hash, in any script") << "7 text  a # b \r\n8 text Grüße, 世界"
+                                                                     << "7:10:[ a # b ] 8:10:[Grüße, 世界]";
 }
 
 void TestInputScript::parses() {
@@ -49,7 +51,9 @@ void TestInputScript::parses() {
     QStringList described;
     for (const InputScript::Event& e : script.events()) {
         QString what;
-        if (e.kind == InputScript::Event::Accel)
+        if (e.kind == InputScript::Event::Text)
+            what = QLatin1Char('[') + e.text + QLatin1Char(']');
+        else if (e.kind == InputScript::Event::Accel)
             what = QStringLiteral("%1,%2,%3").arg(e.x).arg(e.y).arg(e.z);
         else if (e.kind == InputScript::Event::KeyDown || e.kind == InputScript::Event::KeyUp ||
                  e.kind == InputScript::Event::KeyRepeat)
@@ -88,6 +92,14 @@ void TestInputScript::refusesWhatItCannotDeliver_data() {
     for (const char* reading : {"1 2", "1 2 3 4", "1 nan 0", "0 0 1001", "x 0 0"})
         QTest::addRow("accel %s", reading)
             << line2 + "1 accel " + reading << "input line 2: expected X, Y and Z";
+    QTest::newRow("text that is empty") << line2 + "1 text "
+                                        << "input line 2: expected a text";
+    QTest::newRow("text that is too long")
+        << line2 + "1 text " + QString(1001, QLatin1Char('x')) << "input line 2: expected a text";
+    QTest::newRow("text without a frame") << line2 + "text abc"
+                                          << "input line 2: expected a frame number";
+    QTest::newRow("text at a frame beyond the last") << line2 + "4294967296 text abc"
+                                                     << "input line 2: the frame number is too large";
     QTest::newRow("unknown event") << line2 + "1 wiggle 1 1"
                                    << "input line 2: unknown event";
 }
