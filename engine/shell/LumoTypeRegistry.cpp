@@ -19,6 +19,7 @@
 #include "ServiceTypes.h"
 #include "SoundEffect.h"
 #include "SpriteTypes.h"
+#include "TextTypes.h"
 
 namespace LumoTypeRegistry {
 
@@ -41,6 +42,7 @@ void registerAll(bool qmlRendererEnabled) {
     registerInputTypes(lumo);
     registerServiceTypes(lumo);
     registerSpriteTypes(lumo);
+    registerTextTypes(lumo);
     qmlRegisterType<SoundEffect>(lumo, 1, 0, "SoundEffect");
     qmlRegisterType<Audio>(lumo, 1, 0, "Audio");
     qmlRegisterType<ItemEditor>(lumo, 1, 0, "ItemEditorBase");

@@ -314,6 +314,13 @@ void tst_Conformance::bothRenderersAgree_data() {
         << QStringList{"50,50=#000080",   "200,50=#008000",  "60,180=#ff00ff", "140,170=#00ff00",
                        "210,170=#ff8000", "262,170=#202020", "290,180=#0000ff"}
         << QStringList{"SpriteSequence: jumpTo() called for jump"};
+    // Text fields drawn by the kit's text field in both renderers: a placeholder replaced by typed,
+    // edited and accepted text in a field that keeps its given width, a preset text, a placeholder; and
+    // the text a typewriter typed.
+    QTest::newRow("text input typed into, typewriter")
+        << "textinput.qml" << 50 << "textinput.input"
+        << "" << 0.005 << QStringList{"150,15=#303050", "200,100=#202020", "100,80=#202020"}
+        << QStringList{"conformance: accepted Anni", "conformance: typewriter finished"};
     // Clipped sub-trees: a rectangle and a polygon cut to a Clipping's box; a turned Clipping.
     QTest::newRow("clipping") << "sprites/clipping.qml" << 3 << ""
                               << "" << 0.005

@@ -1,0 +1,58 @@
+import QtQuick 2.15
+import Lumo 1.0
+
+// Two text fields and a hidden one in a scene the window scales by 2; each logs what happens to it as "TEXT ..."
+// lines. The hidden field's text is secret: only its length is logged. The game window steers with the
+// arrow keys ("TEXT window key ..."), and gets them back once a field closes.
+GameWindow {
+    id: window
+    width: 320
+    height: 240
+    activeScene: scene
+    focus: true
+    Keys.onPressed: function (event) {
+        if (event.key === Qt.Key_Up)
+            console.log("TEXT window key Up")
+    }
+
+    Scene {
+        id: scene
+        width: 160
+        height: 120
+
+        Rectangle { anchors.fill: parent; color: "#102030" }
+
+        Rectangle { x: 5; y: 5; width: name.width; height: name.height; color: "#304060" }
+        TextInputLumo {
+            id: name
+            objectName: "name"
+            x: 5
+            y: 5
+            width: 70
+            placeholderText: "Name"
+            color: "#ffa000"
+            font.pixelSize: 10
+            onAccepted: console.log("TEXT name accepted [" + text + "]")
+            onInputOpenChanged: console.log("TEXT name " + (inputOpen ? "open" : "closed") + " [" + text + "]")
+        }
+        TextInputLumo {
+            id: city
+            x: 90
+            y: 5
+            placeholderText: "City"
+            font.pixelSize: 10
+            onAccepted: console.log("TEXT city accepted [" + text + "]")
+            onInputOpenChanged: console.log("TEXT city " + (inputOpen ? "open" : "closed") + " [" + text + "]")
+        }
+        TextInputLumo {
+            id: secret
+            x: 5
+            y: 60
+            width: 70
+            height: 14
+            opacity: 0
+            font.pixelSize: 10
+            onAccepted: console.log("TEXT secret accepted, " + text.length + " characters")
+        }
+    }
+}

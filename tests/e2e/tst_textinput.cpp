@@ -1,0 +1,105 @@
+// End-to-end: typing into text fields of a game run through the `lumo` launcher, headless, with
+// scripted clicks, committed text and editing keys, in both renderers.
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+};
+
+Run runLumo(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(LUMO_EXECUTABLE), arguments);
+    Run run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        run.output = QStringLiteral("timed out");
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.output = QString::fromUtf8(process.readAll());
+    return run;
+}
+
+} // namespace
+
+class TestTextInput : public QObject {
+    Q_OBJECT
+private slots:
+    void typingIntoTextFields_data();
+    void typingIntoTextFields();
+};
+
+void TestTextInput::typingIntoTextFields_data() {
+    QTest::addColumn<QString>("renderer");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("log"); // the game's TEXT lines, joined by "|"
+
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* log;
+    };
+    // The field opening sets its inputOpen before it takes the input from the one before.
+    // The scene is scaled by 2: the name field covers window pixels (10, 10)-(150, ~36), the city field
+    // starts at (180, 10), the hidden field covers (10, 120)-(150, 148).
+    const Case cases[] = {
+        {"type, edit with the cursor and a selection, accept",
+         "2 click 20 20\n4 text Helo\n5 key-down Left\n6 text l\n7 key-down End\n8 text  wörld\n"
+         "9 key-down Shift+Left\n10 key-down Shift+Left\n11 key-down Shift+Left\n12 key-down Shift+Left\n"
+         "13 key-down Shift+Left\n14 text there\n15 key-down Backspace\n16 key-down Return\n17 key-up Return",
+         "name open []|name closed [Hello ther]|name accepted [Hello ther]"},
+        {"delete, home and select all",
+         "2 click 20 20\n4 text abc\n5 key-down Home\n6 key-down Delete\n7 key-down Ctrl+A\n8 text x\n"
+         "9 key-down Return",
+         "name open []|name closed [x]|name accepted [x]"},
+        {"press and hold closes without accepting",
+         "2 click 20 20\n4 text abc\n6 mouse-down 20 20\n70 mouse-up 20 20",
+         "name open []|name closed [abc]"},
+        {"another field takes the input without accepting the first",
+         "2 click 20 20\n4 text ab\n6 click 185 20\n8 text cd\n9 key-down Return",
+         "name open []|city open []|name closed [ab]|city closed [cd]|city accepted [cd]"},
+        {"a closed field takes nothing and the keys go back to the window",
+         "2 click 20 20\n4 key-down Return\n6 text lost\n7 key-down Up",
+         "name open []|name closed []|name accepted []|window key Up"},
+        {"a hidden field takes text, never logged", "2 click 20 130\n4 text s3cr3t!\n5 key-down Return",
+         "secret accepted, 7 characters"},
+    };
+    for (const char* renderer : {"qml", "cocos"}) {
+        for (const Case& c : cases)
+            QTest::addRow("%s, %s", renderer, c.name) << renderer << c.script << c.log;
+    }
+}
+
+void TestTextInput::typingIntoTextFields() {
+    QFETCH(QString, renderer);
+    QFETCH(QString, script);
+    QFETCH(QString, log);
+    QTemporaryDir dir;
+    QFile input(dir.filePath(QStringLiteral("script.input")));
+    QVERIFY(input.open(QIODevice::WriteOnly));
+    input.write(script.toUtf8() + '\n');
+    input.close();
+    const Run run =
+        runLumo({"run", "--headless", "--renderer", renderer, "--frames", "80", "--dt", "0.0166667",
+                 "--input", input.fileName(), QStringLiteral(E2E_GAMES_DIR "/textinput/main.qml")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QStringList lines;
+    for (const QString& line : run.output.split(QLatin1Char('\n'))) {
+        const int at = line.indexOf(QLatin1String("TEXT "));
+        if (at >= 0)
+            lines << line.mid(at + 5).trimmed();
+    }
+    QCOMPARE(lines.join(QLatin1Char('|')), log);
+    // Typed text reaches the game, never the log.
+    QVERIFY2(!run.output.contains(QLatin1String("s3cr3t")), qPrintable(run.output));
+}
+
+QTEST_GUILESS_MAIN(TestTextInput)
+#include "tst_textinput.moc"
