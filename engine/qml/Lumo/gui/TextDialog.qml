@@ -29,10 +29,17 @@ Item {
     width: 200
     height: 55
 
+    // Before the typewriter has typed anything it is either not set up yet (set-up types the current
+    // page from its first character) or still at the first character: nothing to restart.
+    property bool __typerStarted: false
+
     function restart() {
         dialogTextVisible = ""
         nextButton.visible = false
-        typer.restart()
+        if (!__typerStarted)
+            return
+        typer.stop()
+        typer.start()
     }
     function next() {
         nextButton.visible = false
@@ -45,7 +52,8 @@ Item {
         if (dialogTextRepeat) {
             restart()
         } else {
-            typer.stop()
+            if (__typerStarted)
+                typer.stop()
             visible = false
         }
     }
@@ -55,24 +63,22 @@ Item {
             restart()
     }
     on__PageChanged: restart()
-    Component.onCompleted: restart()
 
     TextDialogSkin {
         id: defaultSkin
     }
 
-    Timer {
+    TypeWriterItem {
         id: typer
-        interval: Math.max(1, textDialog.dialogTextDelay)
-        repeat: true
-        onTriggered: {
-            var page = textDialog.__page
-            if (textDialog.dialogTextVisible.length < page.length)
-                textDialog.dialogTextVisible = page.substring(0, textDialog.dialogTextVisible.length + 1)
-            if (textDialog.dialogTextVisible.length >= page.length) {
-                stop()
-                nextButton.visible = true
-            }
+        textSource: textDialog.__page
+        typeDelay: Math.max(1, textDialog.dialogTextDelay)
+        onTypeWriterTextChanged: {
+            textDialog.__typerStarted = true
+            textDialog.dialogTextVisible = typeWriterText
+        }
+        onTypeWriterFinished: {
+            textDialog.__typerStarted = true
+            nextButton.visible = true
         }
     }
 

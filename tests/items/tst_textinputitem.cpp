@@ -1,0 +1,180 @@
+// TextInputItem under the cocos renderer: its size from its text, placeholder and given size, in a
+// scaled tree; opening, Return, closing and reopening through the kit window's text and keys; change
+// signals; the opacity rule.
+#include "BridgeHarness.h"
+#include "TextInputItem.h"
+#include "TextTypes.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cocos2d.h>
+
+#include <memory>
+
+using namespace cocos2d;
+
+namespace {
+
+void sendText(const char* text) {
+    SDL_Event ev;
+    SDL_zero(ev);
+    ev.type = SDL_TEXTINPUT;
+    qstrncpy(ev.text.text, text, sizeof ev.text.text);
+    CCEGLView::sharedOpenGLView().handleEvent(ev);
+}
+
+void sendKey(SDL_Keycode key) {
+    SDL_Event ev;
+    SDL_zero(ev);
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = key;
+    CCEGLView::sharedOpenGLView().handleEvent(ev);
+    ev.type = SDL_KEYUP;
+    CCEGLView::sharedOpenGLView().handleEvent(ev);
+}
+
+} // namespace
+
+class tst_TextInputItem : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerTextTypes("Lumo"); }
+    void init() {
+        m_harness = std::make_unique<BridgeHarness>(240, 120);
+        QVERIFY(m_harness->ok());
+    }
+    void cleanup() { m_harness.reset(); }
+
+    void sizeFollowsTextAndGivenSize_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("declared");
+        QTest::addColumn<bool>("givenSize"); // true: the declared size stays; false: the field's
+        QTest::newRow("narrow text keeps the given size")
+            << 1.0 << "width: 100; height: 30; text: 'ab'" << true;
+        QTest::newRow("wide text sizes the item to it")
+            << 1.0 << "width: 100; height: 30; text: 'a text much wider than a hundred'" << false;
+        QTest::newRow("no given size: the text's") << 1.0 << "text: 'ab'" << false;
+        QTest::newRow("empty: the placeholder's") << 1.0 << "placeholderText: 'Your name, please'" << false;
+        QTest::newRow("scaled by 2: narrow text keeps the given size")
+            << 2.0 << "width: 100; height: 30; text: 'ab'" << true;
+        QTest::newRow("scaled by 2: the text's size in the item's units")
+            << 2.0 << "text: 'a text much wider than a hundred'" << false;
+    }
+    void sizeFollowsTextAndGivenSize() {
+        QFETCH(double, scale);
+        QFETCH(QString, declared);
+        QFETCH(bool, givenSize);
+        QVERIFY(
+            m_harness->load(QStringLiteral("import QtQuick 2.15\nimport Lumo 1.0\n"
+                                           "Item { width: 240; height: 120\n"
+                                           "  Item { scale: %1; transformOrigin: Item.TopLeft\n"
+                                           "    TextInputItem { objectName: 'field'; font.pixelSize: 12; %2 }"
+                                           " } }")
+                                .arg(scale)
+                                .arg(declared)));
+        m_harness->frames(2);
+        auto* item = qobject_cast<TextInputItem*>(m_harness->find("field"));
+        QVERIFY(item && item->textField());
+        CCTextFieldTTF* field = item->textField();
+        // The field renders at the scene's pixel size and is drawn at the item's.
+        QCOMPARE(field->getFontSize(), float(12 * scale));
+        QCOMPARE(field->getScale(), float(1 / scale));
+        QCOMPARE(field->getParent(), m_harness->nodeOf(item));
+        const CCSize size = field->getContentSize();
+        if (givenSize) {
+            QCOMPARE(item->size(), QSizeF(100, 30));
+        } else {
+            QCOMPARE(item->width(), size.width / scale);
+            QCOMPARE(item->height(), size.height / scale);
+            QVERIFY(item->width() > 100 || declared.contains(QLatin1String("'ab'")) ||
+                    declared.contains(QLatin1String("placeholder")));
+        }
+    }
+
+    void givenWidthWithoutHeightTakesTheTextsHeight() {
+        QVERIFY(m_harness->load(QStringLiteral("import QtQuick 2.15\nimport Lumo 1.0\n"
+                                               "Item { width: 240; height: 120; TextInputItem { objectName: "
+                                               "'field'; width: 100; text: 'ab' } }")));
+        m_harness->frames(2);
+        auto* item = qobject_cast<TextInputItem*>(m_harness->find("field"));
+        QVERIFY(item && item->textField());
+        QCOMPARE(item->width(), 100.0);
+        QVERIFY(item->height() > 0);
+        QCOMPARE(item->height(), double(item->textField()->getContentSize().height));
+    }
+
+    void openAcceptCloseAndReopen() {
+        QVERIFY(m_harness->load(QStringLiteral("import QtQuick 2.15\nimport Lumo 1.0\n"
+                                               "Item { width: 240; height: 120; TextInputItem { objectName: "
+                                               "'field'; placeholderText: 'x' } }")));
+        m_harness->frames(2);
+        auto* item = qobject_cast<TextInputItem*>(m_harness->find("field"));
+        QVERIFY(item && item->textField());
+        QSignalSpy accepted(item, &TextInputItem::accepted);
+        QSignalSpy textChanged(item, &TextInputItem::textChanged);
+
+        sendText("ignored"); // closed: the window's text goes nowhere
+        QCOMPARE(item->text(), QString());
+        item->openSoftwareInputPanel();
+        QVERIFY(item->inputOpen());
+        sendText("hi");
+        QCOMPARE(item->text(), QStringLiteral("hi")); // follows typing at once, before any draw
+        sendKey(SDLK_RETURN);
+        QCOMPARE(accepted.count(), 1);
+        QVERIFY(!item->inputOpen());
+        QVERIFY(!item->textField()->isAttachedWithIME());
+        QCOMPARE(item->text(), QStringLiteral("hi"));
+
+        // Closed by the game: the text stays, nothing is accepted.
+        item->openSoftwareInputPanel();
+        sendKey(SDLK_BACKSPACE);
+        item->closeSoftwareInputPanel();
+        QVERIFY(!item->inputOpen());
+        QCOMPARE(item->text(), QStringLiteral("h"));
+        QCOMPARE(accepted.count(), 1);
+
+        // Opening an open field closes and reopens it, without accepting.
+        item->openSoftwareInputPanel();
+        item->openSoftwareInputPanel();
+        QVERIFY(item->inputOpen());
+        QVERIFY(item->textField()->isAttachedWithIME());
+        QCOMPARE(accepted.count(), 1);
+        sendText("o");
+        QCOMPARE(item->text(), QStringLiteral("ho"));
+        item->closeSoftwareInputPanel();
+
+        // The same text again changes nothing; a new placeholder shows in an empty field.
+        const int changes = int(textChanged.count());
+        item->setText(QStringLiteral("ho"));
+        QCOMPARE(textChanged.count(), changes);
+        item->setText(QString());
+        const double narrow = item->width();
+        item->setPlaceholderText(QStringLiteral("a much longer placeholder"));
+        QCOMPARE(QString::fromUtf8(item->textField()->getPlaceHolder()), item->placeholderText());
+        QVERIFY(item->width() > narrow);
+    }
+
+    void opacityRule() {
+        QVERIFY(m_harness->load(QStringLiteral("import QtQuick 2.15\nimport Lumo 1.0\n"
+                                               "Item { width: 240; height: 120\n"
+                                               "  Item { objectName: 'holder'; opacity: 0.5\n"
+                                               "    TextInputItem { objectName: 'field'; text: 'ab' } } }")));
+        m_harness->frames(2);
+        auto* item = qobject_cast<TextInputItem*>(m_harness->find("field"));
+        QVERIFY(item && item->textField());
+        QCOMPARE(int(item->textField()->getOpacity()), 127);
+        m_harness->find("holder")->setOpacity(0.01);
+        QVERIFY(!m_harness->nodeOf(item)->getIsVisible());
+        m_harness->find("holder")->setOpacity(1);
+        QVERIFY(m_harness->nodeOf(item)->getIsVisible());
+        QCOMPARE(int(item->textField()->getOpacity()), 255);
+    }
+
+private:
+    std::unique_ptr<BridgeHarness> m_harness;
+};
+
+QTEST_MAIN(tst_TextInputItem)
+#include "tst_textinputitem.moc"
