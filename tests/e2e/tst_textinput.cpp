@@ -1,33 +1,11 @@
 // End-to-end: typing into text fields of a game run through the `lumo` launcher, headless, with
 // scripted clicks, committed text and editing keys, in both renderers.
 
-#include <QProcess>
+#include "LumoRun.h"
+
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString output;
-};
-
-Run runLumo(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(LUMO_EXECUTABLE), arguments);
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        run.output = QStringLiteral("timed out");
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
-}
-
-} // namespace
 
 class TestTextInput : public QObject {
     Q_OBJECT
@@ -86,7 +64,7 @@ void TestTextInput::typingIntoTextFields() {
     QVERIFY(input.open(QIODevice::WriteOnly));
     input.write(script.toUtf8() + '\n');
     input.close();
-    const Run run =
+    const LumoRun run =
         runLumo({"run", "--headless", "--renderer", renderer, "--frames", "80", "--dt", "0.0166667",
                  "--input", input.fileName(), QStringLiteral(E2E_GAMES_DIR "/textinput/main.qml")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
