@@ -51,13 +51,14 @@ function(lumo_add_folder_resources target name prefix dir)
   target_sources(${target} PRIVATE ${rcc_sources})
 endfunction()
 
-# lumo_add_qtest(NAME SOURCES... [LIBS ...] [ENV ...])
-# Builds a Qt Test executable and registers it with CTest, headless. A test that links the whole
+# lumo_add_qtest(NAME SOURCES... [LIBS ...] [ENV ...] [LAUNCHER command...])
+# Builds a Qt Test executable and registers it with CTest, headless (ENV entries override the
+# defaults; LAUNCHER runs the test through a command, xvfb-run for instance). A test that links the whole
 # engine (LIBS naming lumo_engine or a test library built on it) shares one precompiled header with
 # the others, made by lumo_test_pch (tests/); a precompiled header is only usable with the definitions
 # it was made with, so tests of smaller pieces parse Qt's headers themselves.
 function(lumo_add_qtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LAUNCHER" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
@@ -69,7 +70,7 @@ function(lumo_add_qtest name)
   if(engine_libs AND TARGET lumo_test_pch)
     lumo_precompile_qt(${name} REUSE_FROM lumo_test_pch)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;${T_ENV}"
     TIMEOUT 300)

@@ -82,6 +82,10 @@ LumoApplication::LumoApplication(int& argc, char** argv, QObject* parent) : QObj
         m_noDisplay = true;
         qputenv("QT_QPA_PLATFORM", "offscreen"); // lets Qt start so that the program can end in order
     }
+    // One thread runs everything, Qt Quick's rendering included. Qt's threaded render loop would also
+    // put Qt's animation clock on its own driver, where a fixed-step run (--dt) cannot install its own.
+    if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP"))
+        qputenv("QSG_RENDER_LOOP", "basic");
     bindQmlDebuggerToLoopback(argc, argv);
     m_qtApplication = new QApplication(argc, argv);
     m_system = new System(this);

@@ -44,7 +44,7 @@ int measuredMaxTextureSize() {
 
 int System::maxTextureSize() const {
     // With the cocos renderer the kit's own context answers; otherwise a context made once does.
-    if (SDL_GL_GetCurrentContext())
+    if (CCEGLView::sharedOpenGLView().isOpenGLReady())
         return CCConfiguration::sharedConfiguration()->getMaxTextureSize();
     const int measured = measuredMaxTextureSize();
     return measured > 0 ? measured : CCConfiguration::sharedConfiguration()->getMaxTextureSize();

@@ -1,9 +1,12 @@
-// The director runs the frame: dt, scheduler and actions (unless paused), clear (colour, depth and
-// stencil), pending scene switch, the node tree, frame-rate accounting, the FPS label, swap, then the
-// autorelease pool is drained. A frame in which nothing changed what the window shows (see
-// ccMarkFrameDirty) is neither drawn nor swapped: the window keeps showing the last drawn frame,
-// while dt, the scheduler, actions and frame-rate accounting run as in any frame. It owns the scheduler and
-// the action manager. Sizes are points
+// The director runs the frame: dt, scheduler and actions (unless paused), the swap of the frame drawn
+// before, clear (colour, depth and stencil), pending scene switch, the node tree, frame-rate
+// accounting, the FPS label, then the autorelease pool is drained. A drawn frame is flushed to GL
+// and swapped at the start of the next frame's drawing, after that frame's tick, or when the
+// application loop is about to wait (presentDrawnFrame): the GL driver works on the picture while
+// the next tick runs, and a loop that waits between frames shows each frame at once. A frame in which nothing
+// changed what the window shows (see ccMarkFrameDirty) is neither drawn nor swapped: the window keeps showing
+// the last drawn frame, while dt, the scheduler, actions and frame-rate accounting run as in any frame. It
+// owns the scheduler and the action manager. Sizes are points
 // (= pixels on this platform).
 #pragma once
 
@@ -57,6 +60,9 @@ public:
     void mainLoop(); // one frame; nothing while the animation is stopped or the director is ending
     void drawScene();
     void drawSceneWithoutTick(); // clear, draw, swap; scheduler and actions are not stepped
+    // Swaps the frame drawn last if it has not been shown yet; nothing otherwise.
+    void presentDrawnFrame();
+    bool hasFrameToPresent() const { return m_presentPending; }
 
     float getFrameRate() const { return m_frameRate; } // frames per second, 0 until first measured
     void setDisplayFPS(bool display) {
@@ -79,7 +85,7 @@ public:
     // Seconds per frame from the source instead of the wall clock; null restores the wall clock.
     void setDeltaTimeSource(std::function<double()> sourceOrNull);
     unsigned getTotalFrames() const { return m_totalFrames; }
-    unsigned getDrawnFrames() const { return m_drawnFrames; } // frames drawn and swapped
+    unsigned getDrawnFrames() const { return m_drawnFrames; } // frames drawn (each swapped once)
     unsigned getDrawCallsOfLastDrawnFrame() const { return m_lastDrawCalls; }
     ccTime getDeltaTime() const { return m_dt; }
 
@@ -89,7 +95,7 @@ private:
     void calculateDeltaTime();
     void accountFrame();
     void drawTree();
-    void drawAndSwap();
+    void drawFrame(); // clears and draws; the swap waits for presentDrawnFrame
     void drawFPSLabel();
     void applyDefaultGLState();
 
@@ -113,6 +119,7 @@ private:
     ccTime m_dt = 0;
     unsigned m_totalFrames = 0;
     unsigned m_drawnFrames = 0;
+    bool m_presentPending = false; // drawn, flushed, not swapped yet
     unsigned m_lastDrawCalls = 0;
     unsigned m_framesCounted = 0;
     double m_accumulated = 0;

@@ -1,4 +1,6 @@
 // The kit's window: one SDL2 window with an OpenGL ES 1.1 context (24-bit depth, 8-bit stencil),
+// made through GLX on an X11 display (a cheap present there, see CCGLXContext; the SDL hint
+// LUMO_KIT_NO_GLX=1 turns it off) and through SDL's own OpenGL support elsewhere,
 // sizes in points (= pixels). Translates SDL events: close/quit and Escape end the director, size
 // changes reshape and redraw (then tell the listener), minimise/restore send the application to the
 // background/foreground, keys go to the listener as Qt keys, the left mouse button becomes touch 0
@@ -14,6 +16,7 @@
 namespace cocos2d {
 
 class CCEGLViewListener;
+class CCGLXContext;
 class CCSet;
 class CCTouch;
 
@@ -24,7 +27,11 @@ public:
     // Opens the (hidden) window and makes its context current; false plus one log line on failure.
     bool Create(const char* title, int width, int height);
     void release(); // destroys context and window; textures made before are then never deleted in GL
-    bool isOpenGLReady() const { return m_context != nullptr; }
+    bool isOpenGLReady() const { return m_context != nullptr || m_glx != nullptr; }
+    // True when the context came from GLX rather than from SDL.
+    bool usesGLX() const { return m_glx != nullptr; }
+    // An entry point of the current context's GL (extensions included), null when unknown.
+    static void* procAddress(const char* name);
     // Increases with every Create; objects holding GL names compare it to know their context still lives.
     unsigned contextGeneration() const { return m_generation; }
 
@@ -46,6 +53,7 @@ public:
     CCSize getFrameSize() const; // drawable size in pixels
     void setScissorInPoints(float x, float y, float w, float h);
     void swapBuffers();
+    unsigned swapCount() const { return m_swaps; } // pictures presented since the program started
     void setTitle(const char* title);
     SDL_Window* getSDLWindow() const { return m_window; }
 
@@ -75,9 +83,11 @@ private:
     void dispatchTouch(int id, float x, float y, int phase);
 
     SDL_Window* m_window = nullptr;
-    SDL_GLContext m_context = nullptr;
+    SDL_GLContext m_context = nullptr; // SDL's context, or
+    CCGLXContext* m_glx = nullptr;     // the GLX one (owned)
     CCEGLViewListener* m_listener = nullptr;
     unsigned m_generation = 0;
+    unsigned m_swaps = 0;
     bool m_minimizeable = true, m_maximizeable = false, m_resizeable = false;
     bool m_fullscreen = false;
     int m_savedX = 0, m_savedY = 0, m_savedW = 0, m_savedH = 0;

@@ -1,5 +1,6 @@
 #include "CCConfiguration.h"
 
+#include "CCEGLView.h"
 #include "ccTypes.h"
 
 #include <SDL.h>
@@ -14,7 +15,7 @@ CCConfiguration* CCConfiguration::sharedConfiguration() {
 }
 
 int CCConfiguration::getMaxTextureSize() const {
-    if (!SDL_GL_GetCurrentContext()) {
+    if (!CCEGLView::sharedOpenGLView().isOpenGLReady()) {
         return kDefaultMaxTextureSize;
     }
     GLint size = 0;
@@ -23,7 +24,7 @@ int CCConfiguration::getMaxTextureSize() const {
 }
 
 bool CCConfiguration::hasExtension(const char* name) const {
-    if (!SDL_GL_GetCurrentContext() || !name) {
+    if (!CCEGLView::sharedOpenGLView().isOpenGLReady() || !name) {
         return false;
     }
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));

@@ -185,6 +185,7 @@ void CCDirector::calculateDeltaTime() {
 
 void CCDirector::mainLoop() {
     if (m_ending || !m_animating) {
+        presentDrawnFrame();
         CCPoolManager::sharedPoolManager()->pop();
         return;
     }
@@ -199,17 +200,31 @@ void CCDirector::drawScene() {
         m_actionManager->update(m_dt);
     }
     accountFrame();
+    // The previous frame was rasterised while this frame's tick ran; show it before drawing anew.
+    presentDrawnFrame();
     if (ccFrameDirtyFlag() || m_nextScene || (m_displayFPS && m_shownFrameRate != m_frameRate)) {
-        drawAndSwap();
+        drawFrame();
     }
     ++m_totalFrames;
 }
 
 void CCDirector::drawSceneWithoutTick() {
-    drawAndSwap();
+    presentDrawnFrame();
+    drawFrame();
+    presentDrawnFrame();
 }
 
-void CCDirector::drawAndSwap() {
+void CCDirector::presentDrawnFrame() {
+    if (!m_presentPending) {
+        return;
+    }
+    m_presentPending = false;
+    if (m_view) {
+        m_view->swapBuffers();
+    }
+}
+
+void CCDirector::drawFrame() {
     // Cleared first: a draw that changes what the next frame shows marks it dirty again.
     ccFrameDirtyFlag() = false;
     CCQuadBatch::resetDrawCalls();
@@ -222,8 +237,11 @@ void CCDirector::drawAndSwap() {
     }
     m_lastDrawCalls = CCQuadBatch::drawCalls();
     ++m_drawnFrames;
-    if (m_view) {
-        m_view->swapBuffers();
+    if (m_view && m_view->isOpenGLReady()) {
+        // A software rasteriser starts on the frame now, in its own threads, and the main thread
+        // goes on with the next frame's tick until the frame is presented.
+        glFlush();
+        m_presentPending = true;
     }
 }
 

@@ -18,7 +18,7 @@ const CCGLExtensions* CCGLExtensions::current() {
     if (loadedFor != view.contextGeneration()) {
         loadedFor = view.contextGeneration();
         auto load = [](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_GL_GetProcAddress(name));
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(CCEGLView::procAddress(name));
             return fn != nullptr;
         };
         available = CCConfiguration::sharedConfiguration()->supportsFramebufferObject();

@@ -16,7 +16,11 @@ const int kW = 120, kH = 90;
 
 struct Ticker : CCNode {
     int updates = 0;
-    void update(ccTime) override { ++updates; }
+    unsigned swapsSeenByUpdate = 0;
+    void update(ccTime) override {
+        ++updates;
+        swapsSeenByUpdate = CCEGLView::sharedOpenGLView().swapCount();
+    }
 };
 
 // The tree every change is made to: a scene with a layer, a sprite, a label and a batch node.
@@ -142,6 +146,35 @@ private slots:
         change(m_tree);
         QCOMPARE(frame(), 1u);
         QCOMPARE(frame(), 0u);
+    }
+
+    // A drawn frame is swapped after the next frame's tick (the GL driver finishes it meanwhile), or
+    // when the loop is about to wait; never twice.
+    void aDrawnFrameIsPresentedOnceAfterTheNextTick() {
+        CCEGLView& view = CCEGLView::sharedOpenGLView();
+        CCDirector* director = CCDirector::sharedDirector();
+        frame();
+        frame();
+        m_tree.layer->setPosition(ccp(3, 4));
+        const unsigned swaps = view.swapCount();
+        QCOMPARE(frame(), 1u);
+        QVERIFY(director->hasFrameToPresent());
+        QCOMPARE(view.swapCount(), swaps);
+        QCOMPARE(frame(), 0u);
+        QCOMPARE(m_ticker->swapsSeenByUpdate, swaps); // the tick ran before the swap
+        QCOMPARE(view.swapCount(), swaps + 1);
+        QVERIFY(!director->hasFrameToPresent());
+        QCOMPARE(frame(), 0u);
+        QCOMPARE(view.swapCount(), swaps + 1);
+
+        m_tree.layer->setPosition(ccp(5, 6));
+        QCOMPARE(frame(), 1u);
+        director->presentDrawnFrame(); // the loop waits for the next frame
+        director->presentDrawnFrame();
+        QCOMPARE(view.swapCount(), swaps + 2);
+        director->drawSceneWithoutTick(); // a redraw outside the frame (a resize) is shown at once
+        QCOMPARE(view.swapCount(), swaps + 3);
+        QVERIFY(!director->hasFrameToPresent());
     }
 
     void sceneSwitchDrawsAFrame() {

@@ -101,7 +101,9 @@ int CCApplication::run() {
             continue;
         }
         // Sleep until the next frame is due (or an event arrives); the last millisecond is slept as
-        // well rather than spent yielding, which would keep a core busy while nothing happens.
+        // well rather than spent yielding, which would keep a core busy while nothing happens. The
+        // frame drawn last is shown before the wait.
+        director->presentDrawnFrame();
         const double remainingSeconds = static_cast<double>(due - now) / frequency;
         const int remainingMs = static_cast<int>(remainingSeconds * 1000.0);
         if (remainingMs >= 2) {
@@ -110,6 +112,7 @@ int CCApplication::run() {
             std::this_thread::sleep_for(std::chrono::duration<double>(remainingSeconds));
         }
     }
+    director->presentDrawnFrame();
     CCDirector::purgeSharedDirector();
     if (SDL_Window* window = view.getSDLWindow()) {
         SDL_HideWindow(window);

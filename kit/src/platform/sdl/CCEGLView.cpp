@@ -5,6 +5,7 @@
 #include "CCDirector.h"
 #include "CCEGLViewListener.h"
 #include "CCIMEDispatcher.h"
+#include "CCGLXContext.h"
 #include "CCSet.h"
 #include "CCTouch.h"
 #include "CCTouchDispatcher.h"
@@ -12,12 +13,18 @@
 #include <QtCore/QDebug>
 #include <QtCore/qnamespace.h>
 
+#include <cstring>
+
 namespace cocos2d {
 
 namespace {
 const float kResizeTickSeconds = 0.016f;
 const int kMouseTouchId = 0;
 } // namespace
+
+void* CCEGLView::procAddress(const char* name) {
+    return sharedOpenGLView().m_glx ? CCGLXContext::procAddress(name) : SDL_GL_GetProcAddress(name);
+}
 
 CCEGLView& CCEGLView::sharedOpenGLView() {
     static CCEGLView view;
@@ -50,21 +57,35 @@ bool CCEGLView::Create(const char* title, int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    m_window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!m_window) {
-        qWarning("CCEGLView: ERROR: the window could not be created: %s", SDL_GetError());
-        return false;
+    // On X11 the context comes from GLX (see CCGLXContext): the window is then made without SDL's
+    // OpenGL flag, and made again with it when GLX cannot serve.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0 && !SDL_GetHintBoolean("LUMO_KIT_NO_GLX", SDL_FALSE)) {
+        m_window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                    width, height, SDL_WINDOW_HIDDEN);
+        m_glx = m_window ? CCGLXContext::create(m_window) : nullptr;
+        if (m_window && !m_glx) {
+            SDL_DestroyWindow(m_window);
+            m_window = nullptr;
+        }
     }
-    m_context = SDL_GL_CreateContext(m_window);
-    if (!m_context) {
-        qWarning("CCEGLView: ERROR: no OpenGL ES 1.1 context: %s", SDL_GetError());
-        SDL_DestroyWindow(m_window);
-        m_window = nullptr;
-        return false;
+    if (!m_glx) {
+        m_window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                    width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!m_window) {
+            qWarning("CCEGLView: ERROR: the window could not be created: %s", SDL_GetError());
+            return false;
+        }
+        m_context = SDL_GL_CreateContext(m_window);
+        if (!m_context) {
+            qWarning("CCEGLView: ERROR: no OpenGL ES 1.1 context: %s", SDL_GetError());
+            SDL_DestroyWindow(m_window);
+            m_window = nullptr;
+            return false;
+        }
+        SDL_GL_MakeCurrent(m_window, m_context);
+        SDL_GL_SetSwapInterval(0); // the application loop paces itself
     }
-    SDL_GL_MakeCurrent(m_window, m_context);
-    SDL_GL_SetSwapInterval(0); // the application loop paces itself
     SDL_SetWindowResizable(m_window, m_resizeable ? SDL_TRUE : SDL_FALSE);
     ++m_generation;
     m_fullscreen = false;
@@ -76,6 +97,8 @@ bool CCEGLView::Create(const char* title, int width, int height) {
 }
 
 void CCEGLView::release() {
+    delete m_glx;
+    m_glx = nullptr;
     if (m_context) {
         SDL_GL_MakeCurrent(m_window, nullptr);
         SDL_GL_DeleteContext(m_context);
@@ -187,7 +210,10 @@ CCSize CCEGLView::getFrameSize() const {
         return CCSizeZero;
     }
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    if (m_glx)
+        SDL_GetWindowSize(m_window, &w, &h); // X11 windows have no pixel ratio of their own
+    else
+        SDL_GL_GetDrawableSize(m_window, &w, &h);
     return CCSize(static_cast<float>(w), static_cast<float>(h));
 }
 
@@ -197,12 +223,16 @@ void CCEGLView::setScissorInPoints(float x, float y, float w, float h) {
 }
 
 void CCEGLView::swapBuffers() {
-    if (m_window && m_context) {
+    if (m_glx) {
+        m_glx->swapBuffers();
+        ++m_swaps;
+    } else if (m_window && m_context) {
         // A window's swap hands the frame to the GL, but the offscreen surface's does nothing: unless
         // the frame is flushed, the driver keeps the commands of every frame since the last flush, and
         // their vertex data, for as long as frames follow each other without one.
         glFlush();
         SDL_GL_SwapWindow(m_window);
+        ++m_swaps;
     }
 }
 
