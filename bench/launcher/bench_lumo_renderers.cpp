@@ -15,6 +15,9 @@
 //   Qt Quick window   bench_qtquick_scene: a plain QQuickView on Qt Quick's OpenGL backend, basic
 //                     render loop, swap interval 0, animations stepped by 1/60 s per frame, frames
 //                     counted with frameSwapped, the picture checked for painted content.
+//   animations only   bench_qtquick_scene --animations-only: the same document's NumberAnimations
+//                     stepped by 1/60 s per frame with nothing drawn (a hidden view), checked to move
+//                     the items. The floor both renderers share: no renderer's frame costs less.
 //   cocos window      `lumo run --renderer cocos --frames N --dt 1/60` in an X window.
 //   cocos headless    the same with --headless (offscreen drawing, no present to a window).
 //   qml window        `lumo run --renderer qml --frames N --dt 1/60` in an X window: the engine's
@@ -111,10 +114,14 @@ RunResult runProgram(const QString& program, const QStringList& args, bool headl
         close(pipeFds[0]);
         const int devNull = ::open("/dev/null", O_WRONLY);
         dup2(devNull, 2);
-        if (headless)
+        // A shell set up for the tests asks for offscreen drawing: the windowed rows must not.
+        if (headless) {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        else
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        } else {
             unsetenv("QT_QPA_PLATFORM");
+            unsetenv("SDL_VIDEODRIVER");
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -303,6 +310,19 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "bench_lumo_renderers: the Qt Quick run failed or painted nothing\n");
         }
         printMovingRow(items, qtRow, qtRow.ms);
+        const RunResult floor = runProgram(harness,
+                                           {QStringLiteral("--animations-only"), QStringLiteral("--frames"),
+                                            QString::number(longRun - shortRun), scene},
+                                           true);
+        Row floorRow;
+        floorRow.name = QStringLiteral("animations only");
+        if (floor.ok && field(floor.output, "moved") == 1) {
+            floorRow.ms = field(floor.output, "ms_per_frame");
+            floorRow.cpuMs = field(floor.output, "cpu_ms_per_frame");
+        } else {
+            std::fprintf(stderr, "bench_lumo_renderers: the animations-only run failed or moved nothing\n");
+        }
+        printMovingRow(items, floorRow, qtRow.ms);
         for (const Lumo& lumo : lumos) {
             printMovingRow(items, lumoMoving(lumo, QStringLiteral("cocos"), false, scene, shortRun, longRun),
                            qtRow.ms);

@@ -16,6 +16,9 @@
 //                 (user + system time of the process over wall time), for scenes where nothing
 //                 moves; the view then keeps its ordinary swap interval
 //   --size WxH    window size (default: the document's root item size)
+//   --animations-only  the floor both renderers share: the document's animations are stepped by
+//                 1/60 s per frame, back to back, in a window that is never shown, so that nothing is
+//                 drawn; the run fails unless the items moved (output line "animations ... moved 1")
 // Output, one line on stdout, "key value" pairs that scripts read:
 //   qtquick frames 300 ms_per_frame 12.345 cpu_ms_per_frame 12.1 cpu_share 0.98 painted 1
 // Exit code 0 on success, 1 when the document cannot be loaded or nothing was painted.
@@ -73,6 +76,40 @@ private:
     double m_elapsedMs = 0;
 };
 
+// Sum of the places of every item below root: changes when anything moved.
+double placesSum(const QQuickItem* root) {
+    double sum = 0;
+    const QList<QQuickItem*> children = root->childItems();
+    for (const QQuickItem* child : children)
+        sum += child->x() + child->y() + placesSum(child);
+    return sum;
+}
+
+// --animations-only: the animations of the (hidden) view stepped frame after frame, nothing drawn.
+int stepAnimationsOnly(QQuickView& view, FrameStepDriver& driver, int warmup, int frames) {
+    for (int i = 0; i < warmup; ++i)
+        driver.step();
+    const QQuickItem* root = view.rootObject() ? qobject_cast<QQuickItem*>(view.rootObject()) : nullptr;
+    const double before = root ? placesSum(root) : 0;
+    QElapsedTimer clock;
+    clock.start();
+    const double cpuStart = cpuSeconds();
+    for (int i = 0; i < frames; ++i) {
+        driver.step();
+        QCoreApplication::sendPostedEvents();
+    }
+    const double elapsedMs = double(clock.nsecsElapsed()) / 1e6;
+    const double cpuUsed = cpuSeconds() - cpuStart;
+    const bool moved = root && placesSum(root) != before;
+    std::printf("animations frames %d ms_per_frame %.3f cpu_ms_per_frame %.3f moved %d\n", frames,
+                elapsedMs / frames, cpuUsed * 1000.0 / frames, moved ? 1 : 0);
+    if (!moved) {
+        std::fprintf(stderr, "bench_qtquick_scene: ERROR: no item moved\n");
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -92,7 +129,9 @@ int main(int argc, char* argv[]) {
                                            QStringLiteral("CPU share over S seconds"), QStringLiteral("S"));
     const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("window size"),
                                         QStringLiteral("WxH"));
-    parser.addOptions({framesOption, warmupOption, secondsOption, sizeOption});
+    const QCommandLineOption animationsOption(QStringLiteral("animations-only"),
+                                              QStringLiteral("step the animations, draw nothing"));
+    parser.addOptions({framesOption, warmupOption, secondsOption, sizeOption, animationsOption});
     parser.addHelpOption();
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -125,6 +164,9 @@ int main(int argc, char* argv[]) {
         view.resize(size[0].toInt(), size[1].toInt());
     if (view.graphicsApi() != QSGRendererInterface::OpenGL)
         std::fprintf(stderr, "bench_qtquick_scene: WARNING: Qt Quick does not draw with OpenGL here\n");
+
+    if (parser.isSet(animationsOption))
+        return stepAnimationsOnly(view, driver, warmup, frames);
 
     int swapped = 0;
     QElapsedTimer clock;

@@ -1,43 +1,14 @@
 // End-to-end in a window on an X server (CTest runs it under xvfb-run): a fixed-step run (--dt) moves
 // Qt's animations by exactly one step per frame in a window too, so that it draws every frame and
 // ends on the same picture as the headless run.
+#include "LumoRun.h"
+
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString output;
-};
-
-Run runLumo(const QStringList& arguments, bool headless) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QSG_RENDER_LOOP")); // the engine's own choice is under test
-    if (!headless) {
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.remove(QStringLiteral("SDL_VIDEODRIVER"));
-    }
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList all = arguments;
-    if (headless)
-        all.insert(1, QStringLiteral("--headless"));
-    process.start(QStringLiteral(LUMO_EXECUTABLE), all);
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        run.output = QStringLiteral("timed out");
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
-}
 
 int statsField(const QString& output, const char* key) {
     const QRegularExpressionMatch m =
@@ -68,10 +39,25 @@ private slots:
         for (bool headless : {false, true}) {
             const QString shot =
                 dir.filePath(headless ? QStringLiteral("headless.png") : QStringLiteral("window.png"));
-            const Run run =
-                runLumo({"run", "--renderer", renderer, "--frames", "40", "--dt", "0.0166667", "--stats",
-                         "--screenshot", shot, QStringLiteral(E2E_GAMES_DIR "/moving/main.qml")},
-                        headless);
+            QStringList arguments = {"run",
+                                     "--renderer",
+                                     renderer,
+                                     "--frames",
+                                     "40",
+                                     "--dt",
+                                     "0.0166667",
+                                     "--stats",
+                                     "--screenshot",
+                                     shot,
+                                     QStringLiteral(E2E_GAMES_DIR "/moving/main.qml")};
+            QProcessEnvironment window; // the test's own environment asks for offscreen drawing
+            if (headless) {
+                arguments.insert(1, QStringLiteral("--headless"));
+            } else {
+                window.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+                window.insert(QStringLiteral("SDL_VIDEODRIVER"), QStringLiteral("x11"));
+            }
+            const LumoRun run = runLumo(arguments, QString(), window);
             QVERIFY2(run.exitCode == 0, qPrintable(run.output));
             if (!headless && renderer == QLatin1String("cocos")) {
                 // The frames after the first quarter: every one moved the square and was drawn.
