@@ -67,6 +67,9 @@ private slots:
     }
 
     void framesDrawnBackToBackKeepMemoryFlat() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer holds freed memory back for a while, so the resident size grows anyway");
+#endif
         for (int frame = 0; frame < 60; ++frame)
             moveAndDraw(frame);
         const long warmedUp = residentKb();
