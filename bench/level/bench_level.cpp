@@ -1,8 +1,12 @@
-// Saving and loading a level of many entities through the LevelEditor on a real SQLite store:
-// prints the time to collect and store the level, to write it to the file, and to read it back and
-// create its entities after a restart.
+// Saving and loading a level of many entities through the LevelEditor on a real SQLite store.
+// A level is saved twice in one run, with frames stepped by a fixed-step animation driver: once in a
+// single call (entitiesSavedPerFrame at least the level's size), once spread over frames (the
+// editor's default share). For each it prints how long the GUI thread was held at a time (the call,
+// the longest frame), the frames and the time until saveLevelFinished, i.e. until the level is in the
+// file; then the time to read it back and create its entities after a restart.
 //   bench_level [entities=10000]
 #include "EntityTypes.h"
+#include "FixedStepAnimationDriver.h"
 #include "LumoFileUtils.h"
 #include "ServiceTypes.h"
 
@@ -16,6 +20,7 @@
 #include <QQmlExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -28,7 +33,9 @@ const char* const kMain = "import QtQuick\nimport Lumo 1.0\n"
                           "  Item { id: level }\n"
                           "  EntityManager { id: entityManager; entityContainer: level\n"
                           "    dynamicCreationEntityList: [Qt.resolvedUrl(\"Crate.qml\")] }\n"
-                          "  LevelEditor { id: levelEditor; toStoreEntityTypes: [\"crate\"] }\n"
+                          "  property int saves: 0\n"
+                          "  LevelEditor { id: levelEditor; toStoreEntityTypes: [\"crate\"]\n"
+                          "    onSaveLevelFinished: saves += 1 }\n"
                           "}\n";
 const char* const kCrate = "import QtQuick\nimport Lumo 1.0\n"
                            "EntityBase { entityType: \"crate\"; property int weight; property string label;"
@@ -83,23 +90,45 @@ int main(int argc, char** argv) {
     write(dir.filePath(QStringLiteral("Crate.qml")), kCrate);
     LumoFileUtils fileUtils;
     QElapsedTimer timer;
-    qint64 saveMs = 0, writeMs = 0, loadMs = 0;
+    struct Save {
+        qint64 callMs = 0, longestFrameMs = 0, untilSavedMs = 0;
+        int frames = 0, longFrames = 0;
+    } saves[2];
+    qint64 loadMs = 0;
     int loaded = 0;
     {
         Game game = start(dir, fileUtils);
         if (!game.root)
             return 1;
+        FixedStepAnimationDriver driver;
+        driver.install();
         game.run(
             QStringLiteral("for (var i = 0; i < %1; ++i) m.createEntityFromEntityTypeAndVariationType("
                            "{entityType: 'crate', x: i % 400, y: i / 400, weight: i, label: 'crate ' + i})")
                 .arg(count));
-        timer.start();
-        game.run(QStringLiteral("e.saveCurrentLevel({levelMetaData: {levelName: 'big'}})"));
-        saveMs = timer.elapsed();
-        timer.start();
+        const int defaultShare = game.run(QStringLiteral("return e.entitiesSavedPerFrame")).toInt();
+        for (int round = 0; round < 2; ++round) {
+            Save& save = saves[round];
+            game.run(QStringLiteral("e.entitiesSavedPerFrame = %1").arg(round == 0 ? count : defaultShare));
+            const int savesBefore = game.root->property("saves").toInt();
+            QElapsedTimer total;
+            total.start();
+            timer.start();
+            game.run(QStringLiteral("e.saveCurrentLevel({levelMetaData: {levelName: 'big'}})"));
+            save.callMs = timer.elapsed();
+            while (game.root->property("saves").toInt() == savesBefore && save.frames < 100000) {
+                timer.start();
+                driver.advance(1.0 / 60);
+                QCoreApplication::processEvents();
+                save.longestFrameMs = std::max(save.longestFrameMs, timer.elapsed());
+                if (timer.elapsed() > 16)
+                    ++save.longFrames;
+                ++save.frames;
+            }
+            save.untilSavedMs = total.elapsed();
+        }
         game.root.reset();
-        game.engine.reset(); // writes everything pending
-        writeMs = timer.elapsed();
+        game.engine.reset();
     }
     {
         Game game = start(dir, fileUtils);
@@ -110,8 +139,13 @@ int main(int argc, char** argv) {
         loadMs = timer.elapsed();
         loaded = game.run(QStringLiteral("return m.getEntityArrayByType('crate').length")).toInt();
     }
-    std::printf("level of %d entities: save %lld ms on the GUI thread (+%lld ms until in the file), "
-                "load and create %lld ms (%d entities back)\n",
-                count, saveMs, writeMs, loadMs, loaded);
+    for (int round = 0; round < 2; ++round) {
+        const Save& save = saves[round];
+        std::printf("save of %d entities %s: GUI thread held %lld ms by the call, at most %lld ms by a "
+                    "frame (%d of %d frames over 16 ms), %lld ms until in the file\n",
+                    count, round == 0 ? "in one call" : "spread over frames", save.callMs,
+                    save.longestFrameMs, save.longFrames, save.frames, save.untilSavedMs);
+    }
+    std::printf("load and create after a restart: %lld ms (%d entities back)\n", loadMs, loaded);
     return loaded == count ? 0 : 1;
 }

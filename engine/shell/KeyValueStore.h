@@ -48,6 +48,8 @@ public:
     void remove(const QString& key, quint64 origin);
     void clear(quint64 origin);
     void drain();
+    // Some request has not been applied yet, as far as the writer's reports taken so far tell.
+    bool hasUnwrittenChanges() const { return m_lastApplied < m_lastSequence; }
 
     // Requesters register themselves so that failures of departed ones are still logged.
     void attach(quint64 origin) { m_origins.insert(origin); }

@@ -128,6 +128,10 @@ void StorageBackend::flush() {
     store()->drain();
 }
 
+bool StorageBackend::hasUnwrittenChanges() {
+    return store()->hasUnwrittenChanges();
+}
+
 void StorageBackend::onStoreFailure(quint64 origin, int kind, const QString& key, const QString& error) {
     if (origin != m_id)
         return;

@@ -46,6 +46,9 @@ public:
     Q_INVOKABLE void clearAll();
     // Blocks until every change requested so far is in the file.
     Q_INVOKABLE void flush();
+    // true while a change requested so far (by any user of the database) has not been applied to the
+    // file. Learnt from the writer's reports, which the GUI thread takes from its event queue.
+    Q_INVOKABLE bool hasUnwrittenChanges();
 
 signals:
     void databaseNameChanged();

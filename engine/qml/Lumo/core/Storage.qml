@@ -86,6 +86,12 @@ QtObject {
                           "requestType": "setValue"})
             return undefined
         }
+        return setJsonText(key, text)
+    }
+
+    // Stores an already made JSON text under key, as setValue stores the text of a value; for values
+    // whose text is made a part at a time. Returns 1 when accepted, undefined when it failed.
+    function setJsonText(key, text) {
         if (!isInitialized)
             initialize()
         if (_backend.setData(key, text)) {
@@ -149,5 +155,12 @@ QtObject {
     function flush() {
         initialize()
         _backend.flush()
+    }
+
+    // Whether a change requested so far is not in the file yet (it is there once this turns false;
+    // a change that failed is reported through storageError).
+    function hasUnwrittenChanges() {
+        initialize()
+        return _backend.hasUnwrittenChanges()
     }
 }

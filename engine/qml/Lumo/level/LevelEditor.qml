@@ -35,6 +35,13 @@ Item {
     // The current level's four members.
     property alias levelData: ownLevelData
 
+    // A level of more entities is saved over several frames, this many entities a frame; it is saved
+    // when saveLevelFinished arrives. A smaller level is saved, and in the file, when the call returns.
+    property int entitiesSavedPerFrame: 100
+    // True while a save runs over several frames. Any other level operation started meanwhile first
+    // completes it.
+    property bool saving: false
+
     // errorData: {code, requestType, requestParameters, message}
     signal levelError(variant errorData)
     signal saveLevelFinished()
@@ -65,6 +72,7 @@ Item {
     LevelStorage {
         id: authorGeneratedStore
         storageLocation: editor.authorGeneratedLevelsLocation
+        onStorageError: Logic.storageFailed()
     }
     LevelStorage {
         id: applicationQMLStore
@@ -73,6 +81,11 @@ Item {
     LevelStorage {
         id: applicationJSONStore
         storageLocation: editor.applicationJSONLevelsLocation
+    }
+
+    FrameAnimation {
+        running: editor.saving
+        onTriggered: Logic.continueRunningSave()
     }
 
     Component.onCompleted: Logic.start()

@@ -168,6 +168,17 @@ function getLastAddedEntity() {
     return entities.length ? entities[entities.length - 1] : undefined
 }
 
+// Whether the entity is of any of the names (of every name when names is falsy).
+function isOfAnyType(entity, names) {
+    if (!names)
+        return true
+    for (var n = 0; n < names.length; ++n) {
+        if (entity.isOfType(names[n]))
+            return true
+    }
+    return false
+}
+
 // Registered entities matching any of the names (every entity when names is falsy).
 function filteredEntities(names) {
     var result = []
@@ -177,16 +188,8 @@ function filteredEntities(names) {
             console.debug("ERROR: entity from the entities array is not known, but is null!")
             continue
         }
-        if (!names) {
+        if (isOfAnyType(entity, names))
             result.push(entity)
-            continue
-        }
-        for (var n = 0; n < names.length; ++n) {
-            if (entity.isOfType(names[n])) {
-                result.push(entity)
-                break
-            }
-        }
     }
     return result
 }
@@ -489,34 +492,42 @@ function removeAllEntities() {
 
 // ---- serialisation ----
 
+// The stored record of one entity ({entityId, entityType, variationType, x, y, rotation} and its
+// toStoreProperties and the extra properties it has), or undefined when it is not stored: hidden
+// (pooled) or protected entities, and entities of none of the types (every type when types is falsy).
+function storedEntityRecord(entity, toStoreEntityTypes, toStorePropertiesForAllEntities) {
+    if (!entity || !entity.visible || entity.preventFromRemovalFromEntityManager || !isOfAnyType(entity, toStoreEntityTypes))
+        return undefined
+    var record = {
+        "entityId": entity.entityId,
+        "entityType": entity.entityType,
+        "variationType": entity.variationType,
+        "x": entity.x,
+        "y": entity.y,
+        "rotation": entity.rotation
+    }
+    var own = entity.toStoreProperties ? entity.toStoreProperties : []
+    for (var p = 0; p < own.length; ++p) {
+        if (!(own[p] in entity))
+            console.debug("WARNING: EntityManager: the entity does not have the property defined in toStoreProperties:", own[p])
+        record[own[p]] = entity[own[p]]
+    }
+    // Falsy values (0, false, "") are real values and are stored too; only missing properties are not.
+    var extra = toStorePropertiesForAllEntities ? toStorePropertiesForAllEntities : []
+    for (var e = 0; e < extra.length; ++e) {
+        if (entity[extra[e]] !== undefined)
+            record[extra[e]] = entity[extra[e]]
+    }
+    return record
+}
+
 function storeEntitiesAsJsonWithProperties(toStoreEntityTypes, toStorePropertiesForAllEntities) {
     var stored = {}
     var candidates = filteredEntities(toStoreEntityTypes)
-    var extra = toStorePropertiesForAllEntities ? toStorePropertiesForAllEntities : []
     for (var i = 0; i < candidates.length; ++i) {
-        var entity = candidates[i]
-        if (!entity.visible || entity.preventFromRemovalFromEntityManager)
-            continue
-        var record = {
-            "entityId": entity.entityId,
-            "entityType": entity.entityType,
-            "variationType": entity.variationType,
-            "x": entity.x,
-            "y": entity.y,
-            "rotation": entity.rotation
-        }
-        var own = entity.toStoreProperties ? entity.toStoreProperties : []
-        for (var p = 0; p < own.length; ++p) {
-            if (!(own[p] in entity))
-                console.debug("WARNING: EntityManager: the entity does not have the property defined in toStoreProperties:", own[p])
-            record[own[p]] = entity[own[p]]
-        }
-        // Falsy values (0, false, "") are real values and are stored too; only missing properties are not.
-        for (var e = 0; e < extra.length; ++e) {
-            if (entity[extra[e]] !== undefined)
-                record[extra[e]] = entity[extra[e]]
-        }
-        stored[entity.entityId] = record
+        var record = storedEntityRecord(candidates[i], undefined, toStorePropertiesForAllEntities)
+        if (record !== undefined)
+            stored[record.entityId] = record
     }
     return stored
 }

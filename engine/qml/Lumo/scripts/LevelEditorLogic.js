@@ -19,7 +19,10 @@ function findLevelLoader(item) {
     var children = item.children
     for (var i = 0; children && i < children.length; ++i) {
         var child = children[i]
-        if (child && child.levelSource !== undefined && child.loadedLevel !== undefined && typeof child.loading === "function")
+        // A level loader is never part of an entity, so the entities of a large level are not searched.
+        if (!child || child.entityType !== undefined)
+            continue
+        if (child.levelSource !== undefined && child.loadedLevel !== undefined && typeof child.loading === "function")
             return child
         var found = findLevelLoader(child)
         if (found)
@@ -53,23 +56,26 @@ function emptyLevel() {
     return {"entityData": {}, "editableComponentData": {}, "levelMetaData": {}, "customData": {}}
 }
 
-function assignMembers(target, record) {
-    target.entityData = LevelFile.copy(record.entityData)
+// entityData: a copy of record.entityData made beforehand, or undefined to copy it here.
+function assignMembers(target, record, entityData) {
+    target.entityData = entityData !== undefined ? entityData : LevelFile.copy(record.entityData)
     target.editableComponentData = LevelFile.copy(record.editableComponentData)
     target.levelMetaData = LevelFile.copy(record.levelMetaData)
     target.customData = LevelFile.copy(record.customData)
 }
 
-function makeCurrent(record) {
+// entityDataCopies: optional {own, levelBase}, copies of record.entityData made beforehand.
+function makeCurrent(record, entityDataCopies) {
     if (!record)
         record = emptyLevel()
+    var copies = entityDataCopies ? entityDataCopies : {}
     editor.currentLevelData = record
     editor.currentLevelId = record.levelMetaData.levelId
     editor.currentLevelName = record.levelMetaData.levelName
-    assignMembers(ownLevelData, record)
+    assignMembers(ownLevelData, record, copies.own)
     var level = loadedLevelBase()
     if (level) {
-        assignMembers(level.levelData, record)
+        assignMembers(level.levelData, record, copies.levelBase)
         level.levelLoaded()
     } else {
         logNoLevelBase()
@@ -169,6 +175,7 @@ function newLevelMetaData(newLevelProperties) {
 }
 
 function createNewLevel(newLevelProperties) {
+    finishRunningSave()
     var metaData = newLevelMetaData(newLevelProperties)
     metaData.storageLocation = editor.authorGeneratedLevelsLocation
     var customData = newLevelProperties && LevelFile.isMap(newLevelProperties.customData)
@@ -182,8 +189,8 @@ function duplicateCurrentLevel(newLevelProperties) {
     var metaData = newLevelMetaData(newLevelProperties)
     var customData = newLevelProperties && LevelFile.isMap(newLevelProperties.customData)
                      ? LevelFile.copy(newLevelProperties.customData) : {}
-    saveLevel({"levelMetaData": metaData, "customData": customData}, true)
-    editor.newLevelFinished(false)
+    saveLevel({"levelMetaData": metaData, "customData": customData}, true,
+              function () { editor.newLevelFinished(false) })
 }
 
 // Copies the members of the level base's map that saveProperties[member] does not set.
@@ -200,11 +207,18 @@ function mergeFromLevelBase(saveProperties, member, baseMap, skipped) {
 }
 
 function saveCurrentLevel(saveProperties) {
-    saveLevel(saveProperties, false)
-    editor.saveLevelFinished()
+    saveLevel(saveProperties, false, function () { editor.saveLevelFinished() })
 }
 
-function saveLevel(saveProperties, asNewLevel) {
+// The save that is running over several frames, or null. A level of more entities than
+// editor.entitiesSavedPerFrame is collected that many entities a frame, so that saving never holds
+// the frame up for long; its text is written to the store in the background, and the save finishes
+// (saveLevelFinished) once it is in the file. A smaller level is saved and in the file when the call
+// returns.
+var runningSave = null
+
+function saveLevel(saveProperties, asNewLevel, finished) {
+    finishRunningSave()
     saveProperties = LevelFile.isMap(saveProperties) ? saveProperties : {}
     if (!LevelFile.isMap(saveProperties.customData))
         saveProperties.customData = {}
@@ -218,7 +232,6 @@ function saveLevel(saveProperties, asNewLevel) {
     } else {
         logNoLevelBase()
     }
-    var entityData = editor.entityManagerItem ? LevelFile.copy(editor.entityManagerItem.storeEntitiesAsJson(editor.toStoreEntityTypes)) : {}
     var editableComponentData = editor.itemEditorItem ? LevelFile.copy(editor.itemEditorItem.saveAllComponentsToJSON()) : {}
 
     var current = editor.currentLevelData && LevelFile.isMap(editor.currentLevelData.levelMetaData)
@@ -237,17 +250,116 @@ function saveLevel(saveProperties, asNewLevel) {
         console.debug("LevelEditor: there was no levelName set when saving the level - thus the levelName was set to 'DefaultLevelName'")
         metaData.levelName = "DefaultLevelName"
     }
-    var saved = authorGeneratedStore.saveLevel({
-        "entityData": entityData,
-        "editableComponentData": editableComponentData,
-        "levelMetaData": metaData,
-        "customData": saveProperties.customData
-    })
-    if (saved)
-        makeCurrent(saved)
+    var manager = editor.entityManagerItem
+    runningSave = {
+        "record": {
+            "entityData": {},
+            "editableComponentData": editableComponentData,
+            "levelMetaData": metaData,
+            "customData": LevelFile.copy(saveProperties.customData)
+        },
+        "copies": {"own": {}, "levelBase": level ? {} : undefined},
+        "texts": [],
+        "entities": manager ? manager.allEntities() : [],
+        "next": 0,
+        "writing": false,
+        "failed": false,
+        "finished": finished
+    }
+    if (runningSave.entities.length > Math.max(1, editor.entitiesSavedPerFrame)) {
+        editor.saving = true // frame by frame from the next frame on (continueRunningSave)
+        return
+    }
+    collectEntities(runningSave, runningSave.entities.length)
+    // Everything fitted into this call: it returns with the level in the file.
+    if (!runningSave.failed)
+        authorGeneratedStore.flush()
+    endRunningSave()
+}
+
+// Stores the records of up to count more entities of the running save; when none are left, writes
+// the level.
+function collectEntities(save, count) {
+    var manager = editor.entityManagerItem
+    var end = Math.min(save.entities.length, save.next + count)
+    var texts = []
+    for (; save.next < end; ++save.next) {
+        // An entity removed since the save began is left out.
+        var entity = save.entities[save.next]
+        var record = manager && entity && entity.entityId !== undefined
+                     ? manager.storedEntityRecord(entity, editor.toStoreEntityTypes) : undefined
+        if (record === undefined)
+            continue
+        var text = LevelFile.toJson(record)
+        texts.push(JSON.stringify(record.entityId) + ":" + text)
+        save.record.entityData[record.entityId] = JSON.parse(text)
+        save.copies.own[record.entityId] = JSON.parse(text)
+        if (save.copies.levelBase)
+            save.copies.levelBase[record.entityId] = JSON.parse(text)
+    }
+    if (texts.length > 0)
+        save.texts.push(texts.join(","))
+    if (save.next < save.entities.length)
+        return
+    save.entities = []
+    save.writing = true
+    var saved = authorGeneratedStore.saveLevelWithEntityText(save.record, "{" + save.texts.join(",") + "}")
+    save.texts = []
+    if (!saved) {
+        save.failed = true
+        return
+    }
+    makeCurrent(saved, save.copies)
+}
+
+// One frame of the running save: the next share of entities, or a look whether the level is in the
+// file yet.
+function continueRunningSave() {
+    var save = runningSave
+    if (!save) {
+        editor.saving = false
+        return
+    }
+    if (!save.writing)
+        collectEntities(save, Math.max(1, editor.entitiesSavedPerFrame))
+    if (save.writing && (save.failed || !authorGeneratedStore.hasUnwrittenChanges()))
+        endRunningSave()
+}
+
+// Completes a running save at once, before another level operation changes what it works on.
+function finishRunningSave() {
+    var save = runningSave
+    if (!save)
+        return
+    if (!save.writing)
+        collectEntities(save, save.entities.length)
+    if (!save.failed)
+        authorGeneratedStore.flush()
+    endRunningSave()
+}
+
+function endRunningSave() {
+    var save = runningSave
+    runningSave = null
+    editor.saving = false
+    if (!save)
+        return
+    if (save.failed) {
+        editor.levelError({"code": 1, "requestType": "saveCurrentLevel", "requestParameters": "",
+                           "message": "Error at saving level " + save.record.levelMetaData.levelName})
+        return
+    }
+    save.finished()
+}
+
+// A write of the running save failed (the store reports it once it has tried).
+function storageFailed() {
+    if (runningSave && runningSave.writing)
+        runningSave.failed = true
 }
 
 function loadSingleLevel(levelMetaData) {
+    finishRunningSave()
     if (!LevelFile.isMap(levelMetaData)) {
         console.debug("ERROR: LevelEditor: levelData was undefined, so a problem occured at loading the level for levelObject:", JSON.stringify(levelMetaData))
         return
@@ -299,6 +411,7 @@ function createEntities(entityData) {
 }
 
 function removeCurrentLevel() {
+    finishRunningSave()
     var id = editor.currentLevelId
     if (id === undefined || id === null || id === "") {
         editor.levelError({"code": 3, "requestType": "removeCurrentLevel", "requestParameters": "",
@@ -312,6 +425,7 @@ function removeCurrentLevel() {
 }
 
 function exportLevelAsFile(filename) {
+    finishRunningSave()
     var name = filename ? String(filename) : LevelFile.fileNameOfLevelName(editor.currentLevelNameString)
     var record = {
         "entityData": ownLevelData.entityData,
@@ -330,11 +444,13 @@ function exportLevelAsFile(filename) {
 }
 
 function clearAllLevels() {
+    finishRunningSave()
     authorGeneratedStore.clearAllLevels()
     makeCurrent(null)
 }
 
 function loadAllLevelsFromStorageLocation(location) {
+    finishRunningSave()
     var levelStore = store(location)
     var levels = levelStore ? levelStore.loadAllLevels() : []
     editor.loadAllLevelsFromStorageLocationFinished(location, levels)
