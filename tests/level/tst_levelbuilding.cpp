@@ -73,6 +73,8 @@ class LevelBuildingTest : public QObject {
 private slots:
     void dragsFromBuildButtonsAreBuiltOrRefused_data();
     void dragsFromBuildButtonsAreBuiltOrRefused();
+    void placedLevelIsShownAgainAfterARestart_data();
+    void placedLevelIsShownAgainAfterARestart();
 };
 
 void LevelBuildingTest::dragsFromBuildButtonsAreBuiltOrRefused_data() {
@@ -139,6 +141,55 @@ void LevelBuildingTest::dragsFromBuildButtonsAreBuiltOrRefused() {
         const QRect rect = area(spec, &colour);
         QVERIFY2(countPixels(image, rect, colour) == 0, qPrintable(spec));
     }
+}
+
+void LevelBuildingTest::placedLevelIsShownAgainAfterARestart_data() {
+    QTest::addColumn<QString>("renderer");
+    QTest::newRow("cocos") << "cocos";
+    QTest::newRow("qml") << "qml";
+}
+
+// Five entities dragged onto a new level and saved; the next start loads the level and shows it as it
+// was left.
+void LevelBuildingTest::placedLevelIsShownAgainAfterARestart() {
+    QFETCH(QString, renderer);
+    QTemporaryDir home;
+    const QString placedShot = home.filePath(QStringLiteral("placed.png"));
+    const QString loadedShot = home.filePath(QStringLiteral("loaded.png"));
+    const Run placed =
+        runBuilder({"--renderer", renderer, "--frames", "115", "--input",
+                    builderDir + QStringLiteral("/place-five.input"), "--screenshot", placedShot},
+                   home.path());
+    QVERIFY2(placed.exitCode == 0, qPrintable(placed.output));
+    QCOMPARE(levelLines(placed.output),
+             QStringList({"built crate 120 120", "built crate 200 120", "built ball 280 200",
+                          "built ball 80 240", "built crate 320 40", "saved Workshop with 5 entities"}));
+    const Run loaded =
+        runBuilder({"--renderer", renderer, "--frames", "5", "--screenshot", loadedShot}, home.path());
+    QVERIFY2(loaded.exitCode == 0, qPrintable(loaded.output));
+    QCOMPARE(
+        levelLines(loaded.output),
+        QStringList(
+            {"loaded Workshop : ball 280 200, ball 80 240, crate 120 120, crate 200 120, crate 320 40"}));
+
+    const QImage before(placedShot), after(loadedShot);
+    QVERIFY(!before.isNull() && !after.isNull());
+    QDir().mkpath(QStringLiteral(LUMO_BINARY_DIR "/tests/level"));
+    before.save(QStringLiteral(LUMO_BINARY_DIR "/tests/level/restart-%1-placed.png").arg(renderer));
+    after.save(QStringLiteral(LUMO_BINARY_DIR "/tests/level/restart-%1-loaded.png").arg(renderer));
+    // The level looks the same, pixel for pixel, and shows the five entities.
+    const QRect levelArea(0, 0, 400, 320);
+    int different = 0;
+    for (int y = levelArea.top(); y <= levelArea.bottom(); ++y)
+        for (int x = levelArea.left(); x <= levelArea.right(); ++x)
+            different += near(before.pixelColor(x, y), after.pixelColor(x, y), 8) ? 0 : 1;
+    QCOMPARE(different, 0);
+    for (const QPoint& centre : {QPoint(120, 120), QPoint(200, 120), QPoint(320, 40)})
+        QCOMPARE(countPixels(after, QRect(centre - QPoint(14, 14), QSize(28, 28)), QColor(0xc0, 0x80, 0x40)),
+                 28 * 28);
+    for (const QPoint& centre : {QPoint(280, 200), QPoint(80, 240)})
+        QCOMPARE(countPixels(after, QRect(centre - QPoint(10, 10), QSize(20, 20)), QColor(0x40, 0x80, 0xe0)),
+                 20 * 20);
 }
 
 QTEST_GUILESS_MAIN(LevelBuildingTest)
