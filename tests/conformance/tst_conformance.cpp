@@ -25,7 +25,10 @@ struct Run {
     QImage screenshot;
 };
 
+// A name is beside the conformance documents, or, starting with "/", a game of the source tree.
 QString documentPath(const QString& name) {
+    if (name.startsWith(QLatin1Char('/')))
+        return QStringLiteral(LUMO_SOURCE_DIR) + name;
     return QStringLiteral(CONFORMANCE_DOCUMENTS "/") + name;
 }
 
@@ -49,7 +52,12 @@ void runBoth(const QStringList& cocosArgs, const QStringList& qmlArgs, Run* coco
     QProcess processes[2];
     const QStringList* args[2] = {&cocosArgs, &qmlArgs};
     Run* runs[2] = {cocos, qml};
+    // Stored data of each run (settings, levels) starts empty and stays in the test.
+    QTemporaryDir data;
     for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data.filePath(QString::number(i)));
+        processes[i].setProcessEnvironment(env);
         processes[i].setProcessChannelMode(QProcess::MergedChannels);
         processes[i].start(QStringLiteral(LUMO_EXECUTABLE), *args[i]);
     }
@@ -322,6 +330,22 @@ void tst_Conformance::bothRenderersAgree_data() {
         << "" << 0.005 << QStringList{"150,15=#303050", "200,100=#202020", "100,80=#202020"}
         << QStringList{"conformance: accepted Anni", "conformance: typewriter finished"};
     // Clipped sub-trees: a rectangle and a polygon cut to a Clipping's box; a turned Clipping.
+    // The GUI widgets after a click on the button, a drag of the slider and a tap on the switch: the
+    // default and a game's skin, the slider's value track, the switch's track, the picker's colour.
+    QTest::newRow("GUI widgets: buttons, slider, switch, colour picker, point selector, text dialog")
+        << "/tests/gui/games/widgets/main.qml" << 60 << "/tests/gui/games/widgets/drag.input"
+        << "" << 0.01 << QStringList{"14,14=#3a5f8f", "64,14=#c03030", "40,50=#6f9bd1", "92,84=#e67814"}
+        << QStringList{"GUI button clicked", "GUI slider value 54", "GUI switch checked true"};
+    // Level building: a crate built from the toolbar, a second one held red over the taken cell, and
+    // after the refused drops and a move.
+    QTest::newRow("level building: a drop held on a taken cell")
+        << "/examples/levelbuilder/main.qml" << 40 << "/examples/levelbuilder/refused.input"
+        << "" << 0.01 << QStringList{"110,110=#df4020", "290,190=#203020", "440,40=#c08040"}
+        << QStringList{"LEVEL built crate 120 120"};
+    QTest::newRow("level building: refused drops and a move")
+        << "/examples/levelbuilder/main.qml" << 100 << "/examples/levelbuilder/refused.input"
+        << "" << 0.01 << QStringList{"200,120=#c08040", "120,120=#203020", "440,100=#4080e0"}
+        << QStringList{"LEVEL refused ball outOfBounds true taken false", "LEVEL dropped crate 200 120"};
     QTest::newRow("clipping") << "sprites/clipping.qml" << 3 << ""
                               << "" << 0.005
                               << QStringList{"60,60=#ff0000",  "100,60=#00ff00",  "60,90=#202020",
