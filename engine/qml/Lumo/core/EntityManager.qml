@@ -44,7 +44,7 @@ QtObject {
     function storeEntitiesAsJsonWithProperties(toStoreEntityTypes, toStorePropertiesForAllEntities) { return EM.storeEntitiesAsJsonWithProperties(toStoreEntityTypes, toStorePropertiesForAllEntities) }
     // For saving a level a part at a time: every registered entity now, and the stored record of one
     // of them (undefined when it is not stored), as storeEntitiesAsJson makes them.
-    function allEntities() { return EM.filteredEntities(undefined) }
+    function allEntities() { return EM.entities.slice() }
     function storedEntityRecord(entity, toStoreEntityTypes) { return EM.storedEntityRecord(entity, toStoreEntityTypes, []) }
 
     onEntityContainerChanged: EM.entityContainerChanged()

@@ -64,8 +64,9 @@ function assignMembers(target, record, entityData) {
     target.customData = LevelFile.copy(record.customData)
 }
 
-// entityDataCopies: optional {own, levelBase}, copies of record.entityData made beforehand.
-function makeCurrent(record, entityDataCopies) {
+// entityDataCopies: optional {own, levelBase}, copies of record.entityData made beforehand; with
+// them, levelBase is the loaded level base they were made for (or null), so it is not looked for again.
+function makeCurrent(record, entityDataCopies, levelBase) {
     if (!record)
         record = emptyLevel()
     var copies = entityDataCopies ? entityDataCopies : {}
@@ -73,7 +74,9 @@ function makeCurrent(record, entityDataCopies) {
     editor.currentLevelId = record.levelMetaData.levelId
     editor.currentLevelName = record.levelMetaData.levelName
     assignMembers(ownLevelData, record, copies.own)
-    var level = loadedLevelBase()
+    var level = entityDataCopies ? levelBase : loadedLevelBase()
+    if (level && level.levelData === undefined)
+        level = null // unloaded while a save ran
     if (level) {
         assignMembers(level.levelData, record, copies.levelBase)
         level.levelLoaded()
@@ -259,6 +262,7 @@ function saveLevel(saveProperties, asNewLevel, finished) {
             "customData": LevelFile.copy(saveProperties.customData)
         },
         "copies": {"own": {}, "levelBase": level ? {} : undefined},
+        "levelBase": level,
         "texts": [],
         "entities": manager ? manager.allEntities() : [],
         "next": 0,
@@ -309,7 +313,7 @@ function collectEntities(save, count) {
         save.failed = true
         return
     }
-    makeCurrent(saved, save.copies)
+    makeCurrent(saved, save.copies, save.levelBase)
 }
 
 // One frame of the running save: the next share of entities, or a look whether the level is in the
