@@ -12,14 +12,32 @@
 #include <QQuickItem>
 #include <QtDebug>
 
+#include <private/qquickitem_p.h>
+#include <private/qquickitemchangelistener_p.h>
+
 #include <cocos2d.h>
 
 using namespace cocos2d;
 
+class AbstractCCNodeManager::GeometryListener : public QQuickItemChangeListener {
+public:
+    explicit GeometryListener(AbstractCCNodeManager* manager) : m_manager(manager) {}
+    void itemGeometryChanged(QQuickItem* item, QQuickGeometryChange change, const QRectF&) override {
+        m_manager->deliverGeometryChange(item, change.positionChange(), change.sizeChange());
+    }
+
+private:
+    AbstractCCNodeManager* m_manager;
+};
+
 AbstractCCNodeManager::AbstractCCNodeManager(Cocos2DWrapper* wrapper)
-    : QObject(wrapper), m_wrapper(wrapper) {}
+    : QObject(wrapper), m_wrapper(wrapper), m_geometryListener(std::make_unique<GeometryListener>(this)) {}
 
 AbstractCCNodeManager::~AbstractCCNodeManager() {
+    // Items that outlive the manager must not call back into it.
+    for (auto it = m_nodes.cbegin(); it != m_nodes.cend(); ++it)
+        QQuickItemPrivate::get(static_cast<QQuickItem*>(it.key()))
+            ->removeItemChangeListener(m_geometryListener.get(), QQuickItemPrivate::Geometry);
     // Release the references this manager still holds; the nodes' parents keep their own.
     for (CCNode* node : std::as_const(m_nodes))
         node->release();
@@ -31,6 +49,16 @@ double AbstractCCNodeManager::effectiveOpacity(const QQuickItem* item) {
     for (const QQuickItem* i = item; i; i = i->parentItem())
         opacity *= i->opacity();
     return opacity;
+}
+
+void AbstractCCNodeManager::deliverGeometryChange(QQuickItem* item, bool moved, bool resized) {
+    QQuickItem* previous = m_senderItem;
+    m_senderItem = item;
+    if (moved)
+        itemPositionChanged();
+    if (resized)
+        itemSizeChanged();
+    m_senderItem = previous;
 }
 
 void AbstractCCNodeManager::setSenderItem(QObject* manager, QQuickItem* item, QQuickItem** previous) {
@@ -169,11 +197,9 @@ void AbstractCCNodeManager::itemClipChanged(bool clipped) {
 
 void AbstractCCNodeManager::connectCommon(QQuickItem* item) {
     if (!ItemGeometry::reportsOwnGeometry(item)) {
-        connectItem(item, SIGNAL(xChanged()), SLOT(itemPositionChanged()));
-        connectItem(item, SIGNAL(yChanged()), SLOT(itemPositionChanged()));
+        QQuickItemPrivate::get(item)->addItemChangeListener(m_geometryListener.get(),
+                                                            QQuickItemPrivate::Geometry);
         connectItem(item, SIGNAL(rotationChanged()), SLOT(itemRotationChanged()));
-        connectItem(item, SIGNAL(widthChanged()), SLOT(itemSizeChanged()));
-        connectItem(item, SIGNAL(heightChanged()), SLOT(itemSizeChanged()));
     }
     // The item's Scale and Rotation transforms take part in its node's scale, rotation and place; items
     // that report their own geometry (entities, the engine's items) do not see these changes themselves.

@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QSet>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class QQuickItem;
@@ -22,6 +23,10 @@ class CCNode;
 // up, rotation in degrees clockwise, scale factors) and hangs what it draws below it. It holds one
 // reference on every base node it made (its node map) and drops it when the item is destroyed, after
 // taking the node out of the tree. Slots find the node of the sending item in that map.
+//
+// An item's moves and size changes, by far the most frequent changes (every animated item has one
+// per frame), reach the manager as a Qt Quick item change listener, called directly by the item with
+// itself as argument; other changes come as signals through the item's relay.
 class AbstractCCNodeManager : public QObject {
     Q_OBJECT
 public:
@@ -55,6 +60,7 @@ public:
     virtual void itemReparented(QQuickItem* item);
 
 public slots:
+    // The item moved (x or y).
     virtual void itemPositionChanged();
     void itemRotationChanged();
     void itemScaleChanged();
@@ -83,7 +89,8 @@ protected:
     bool attachToParent(cocos2d::CCNode* child, cocos2d::CCNode* parentNode, int z, const char* who);
     // Position, rotation, scale and visibility of item onto node (the coordinate rules).
     static void applyInitialGeometry(QQuickItem* item, cocos2d::CCNode* node);
-    // xChanged ... zChanged, destroyed, visibleChanged to this manager's slots.
+    // Moves and size changes (see the class comment), rotationChanged ... zChanged, destroyed,
+    // visibleChanged to this manager's slots.
     void connectCommon(QQuickItem* item);
     // The item's and every ancestor's opacityChanged reach slot (the ancestors through the item's
     // own signal).
@@ -124,6 +131,9 @@ protected:
     QHash<QObject*, cocos2d::CCNode*> m_nodes;
 
 private:
+    class GeometryListener;
+    // From the item change listener: the item moved and/or changed its size.
+    void deliverGeometryChange(QQuickItem* item, bool moved, bool resized);
     static void setSenderItem(QObject* manager, QQuickItem* item, QQuickItem** previous);
     ItemSignalRelay* relayFor(QQuickItem* item);
 
@@ -136,6 +146,7 @@ private:
     QSet<QObject*> m_sceneScaleChained;          // items with a scene scale chain
     QHash<QObject*, std::vector<QMetaObject::Connection>> m_ancestorConnections;
     QQuickItem* m_senderItem = nullptr;
+    std::unique_ptr<GeometryListener> m_geometryListener; // listens to the items connectCommon took
 
     void hideOrShowForOpacity(QQuickItem* item, cocos2d::CCNode* base, double opacity);
 };

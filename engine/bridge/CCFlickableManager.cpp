@@ -16,9 +16,8 @@ CCNode* CCFlickableManager::createNode(QQuickItem* item, CCNode* parentNode) {
     applyInitialGeometry(item, node);
     node->setAnchorPoint(ccp(0, 1));
     connectCommon(item);
-    // The flickable's own moves place the base node at once, with the clip region.
-    disconnectItem(item, SIGNAL(xChanged()), SLOT(itemPositionChanged()));
-    disconnectItem(item, SIGNAL(yChanged()), SLOT(itemPositionChanged()));
+    // The flickable's own moves place the base node at once, with the clip region (its
+    // itemPositionChanged does nothing).
     disconnectItem(item, SIGNAL(rotationChanged()), SLOT(itemRotationChanged()));
     record(item, node);
     // A flickable always has its clip node; it clips while clip is on.

@@ -21,6 +21,8 @@ public slots:
     void itemFlickableGeometryChanged();
     // Scale at once, then the place and the clip.
     void itemSizeChanged() override;
+    // Nothing: itemFlickableGeometryChanged places the node.
+    void itemPositionChanged() override {}
 
 private:
     void placeBaseNode(QQuickItem* item, cocos2d::CCNode* node);
