@@ -19,6 +19,8 @@
 //                     stepped by 1/60 s per frame with nothing drawn (a hidden view), checked to move
 //                     the items. The floor both renderers share: no renderer's frame costs less.
 //   cocos window      `lumo run --renderer cocos --frames N --dt 1/60` in an X window.
+//   cocos window (SDL context)  the same with LUMO_KIT_NO_GLX=1: SDL's own (EGL) context, whose
+//                     present sends each picture through the X connection, for comparison.
 //   cocos headless    the same with --headless (offscreen drawing, no present to a window).
 //   qml window        `lumo run --renderer qml --frames N --dt 1/60` in an X window: the engine's
 //                     QML renderer (Qt Quick painting the tree inside the engine's own loop).
@@ -93,7 +95,9 @@ struct RunResult {
 };
 
 // Runs a program (stdout captured, stderr dropped) and measures its wall and CPU time.
-RunResult runProgram(const QString& program, const QStringList& args, bool headless) {
+// sdlContext: the kit's window takes SDL's own OpenGL context instead of a GLX one (LUMO_KIT_NO_GLX).
+RunResult runProgram(const QString& program, const QStringList& args, bool headless,
+                     bool sdlContext = false) {
     RunResult result;
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -122,6 +126,8 @@ RunResult runProgram(const QString& program, const QStringList& args, bool headl
             unsetenv("QT_QPA_PLATFORM");
             unsetenv("SDL_VIDEODRIVER");
         }
+        if (sdlContext)
+            setenv("LUMO_KIT_NO_GLX", "1", 1);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -164,7 +170,7 @@ struct Lumo {
 };
 
 Row lumoMoving(const Lumo& lumo, const QString& renderer, bool headless, const QString& scene, int shortRun,
-               int longRun) {
+               int longRun, bool sdlContext = false) {
     Row row;
     row.name = (renderer == QLatin1String("cocos") ? QStringLiteral("cocos ") : QStringLiteral("qml ")) +
                (headless ? QStringLiteral("headless") : QStringLiteral("window")) + lumo.label;
@@ -178,8 +184,10 @@ Row lumoMoving(const Lumo& lumo, const QString& renderer, bool headless, const Q
             a << QStringLiteral("--stats");
         return a << scene;
     };
-    const RunResult a = runProgram(lumo.executable, args(shortRun, false), headless);
-    const RunResult b = runProgram(lumo.executable, args(longRun, lumo.hasStats), headless);
+    if (sdlContext)
+        row.name += QStringLiteral(" (SDL context)");
+    const RunResult a = runProgram(lumo.executable, args(shortRun, false), headless, sdlContext);
+    const RunResult b = runProgram(lumo.executable, args(longRun, lumo.hasStats), headless, sdlContext);
     if (!a.ok || !b.ok) {
         std::fprintf(stderr, "bench_lumo_renderers: the %s run failed\n", qPrintable(row.name));
         return row;
@@ -325,6 +333,9 @@ int main(int argc, char* argv[]) {
         printMovingRow(items, floorRow, qtRow.ms);
         for (const Lumo& lumo : lumos) {
             printMovingRow(items, lumoMoving(lumo, QStringLiteral("cocos"), false, scene, shortRun, longRun),
+                           qtRow.ms);
+            printMovingRow(items,
+                           lumoMoving(lumo, QStringLiteral("cocos"), false, scene, shortRun, longRun, true),
                            qtRow.ms);
             printMovingRow(items, lumoMoving(lumo, QStringLiteral("cocos"), true, scene, shortRun, longRun),
                            qtRow.ms);
