@@ -73,6 +73,8 @@ class LevelBuildingTest : public QObject {
 private slots:
     void dragsFromBuildButtonsAreBuiltOrRefused_data();
     void dragsFromBuildButtonsAreBuiltOrRefused();
+    void draggedEntityIsNoObstacleToItself_data();
+    void draggedEntityIsNoObstacleToItself();
     void placedLevelIsShownAgainAfterARestart_data();
     void placedLevelIsShownAgainAfterARestart();
 };
@@ -141,6 +143,38 @@ void LevelBuildingTest::dragsFromBuildButtonsAreBuiltOrRefused() {
         const QRect rect = area(spec, &colour);
         QVERIFY2(countPixels(image, rect, colour) == 0, qPrintable(spec));
     }
+}
+
+void LevelBuildingTest::draggedEntityIsNoObstacleToItself_data() {
+    QTest::addColumn<QString>("renderer");
+    QTest::newRow("cocos") << "cocos";
+    QTest::newRow("qml") << "qml";
+}
+
+// A peg whose collider is far smaller than a raster cell: dragged slowly, its own collider leaves its
+// test collider and meets it again, which must not count as a taken place.
+void LevelBuildingTest::draggedEntityIsNoObstacleToItself() {
+    QFETCH(QString, renderer);
+    QTemporaryDir home;
+    const QString peg = QStringLiteral(LEVEL_GAMES_DIR "/peg");
+    const QString shot = home.filePath(QStringLiteral("peg.png"));
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(LUMO_EXECUTABLE),
+                  {"run", "--headless", "--dt", "0.0166667", "--renderer", renderer, "--frames", "40",
+                   "--input", peg + QStringLiteral("/drag.input"), "--screenshot", shot,
+                   peg + QStringLiteral("/main.qml")});
+    QVERIFY(process.waitForFinished(120000));
+    const QString output = QString::fromUtf8(process.readAll());
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(output));
+    QCOMPARE(levelLines(output), QStringList{"dropped peg 200 120"});
+    const QImage image(shot);
+    QVERIFY2(!image.isNull(), qPrintable(output));
+    QCOMPARE(countPixels(image, QRect(196, 116, 8, 8), QColor(0xe0, 0xe0, 0x40)), 64);
+    QCOMPARE(countPixels(image, QRect(110, 110, 20, 20), QColor(0xe0, 0xe0, 0x40)), 0);
 }
 
 void LevelBuildingTest::placedLevelIsShownAgainAfterARestart_data() {
