@@ -45,9 +45,12 @@ void TestTextInput::typingIntoTextFields_data() {
          "name open []|city open []|name closed [ab]|city closed [cd]|city accepted [cd]"},
         {"a closed field takes nothing and the keys go back to the window",
          "2 click 20 20\n4 key-down Return\n6 text lost\n7 key-down Up",
-         "name open []|name closed []|name accepted []|window key Up"},
-        {"a hidden field takes text, never logged", "2 click 20 130\n4 text s3cr3t!\n5 key-down Return",
-         "secret accepted, 7 characters"},
+         "name open []|name closed []|name accepted []|window key Up, the secret has 0 characters"},
+        // Text longer than one of SDL's text events (31 bytes), with a character across that length.
+        {"a hidden field follows typing at once, never logged",
+         "2 click 20 130\n4 text s3cr3t! and more than thirty-xü bytes, ünïcödé\n6 key-down Up\n"
+         "8 key-down Return",
+         "window key Up, the secret has 46 characters|secret accepted, 46 characters"},
     };
     for (const char* renderer : {"qml", "cocos"}) {
         for (const Case& c : cases)

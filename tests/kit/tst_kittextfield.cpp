@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 #include <cocos2d.h>
 
 using namespace cocos2d;
@@ -48,9 +50,18 @@ public:
     }
 };
 
-// Held by the test alone: the last release() destroys it.
-CCTextFieldTTF* makeField(const char* placeholder = "") {
-    CCTextFieldTTF* field = new CCTextFieldTTF();
+// Held by the test alone, destroyed (and so detached) when the test leaves, also after a failed check;
+// declare delegates before it.
+struct ReleaseField {
+    void operator()(CCTextFieldTTF* field) const {
+        field->setDelegate(nullptr);
+        field->release();
+    }
+};
+using Field = std::unique_ptr<CCTextFieldTTF, ReleaseField>;
+
+Field makeField(const char* placeholder = "") {
+    Field field(new CCTextFieldTTF());
     field->initWithPlaceHolder(placeholder, "DejaVu Sans", 20);
     return field;
 }
@@ -143,7 +154,7 @@ private slots:
     void editing() {
         QFETCH(int, maxLength);
         QFETCH(QStringList, steps);
-        CCTextFieldTTF* field = makeField();
+        Field field = makeField();
         field->setMaxLength(maxLength);
         QVERIFY(field->attachWithIME());
         for (const QString& step : steps)
@@ -153,12 +164,11 @@ private slots:
         QTEST(field->getSelectionStart(), "selectionStart");
         QTEST(field->getSelectionEnd(), "selectionEnd");
         QVERIFY(field->detachWithIME());
-        field->release();
     }
 
     void lineFeedEndsTheInput() {
-        CCTextFieldTTF* field = makeField();
         RecordingDelegate delegate;
+        Field field = makeField();
         delegate.detachAgainInCallback = true;
         field->setDelegate(&delegate);
         QVERIFY(field->attachWithIME());
@@ -173,13 +183,11 @@ private slots:
         // Detached, the field takes nothing.
         CCIMEDispatcher::sharedDispatcher()->dispatchInsertText("x", -1);
         QCOMPARE(QString::fromUtf8(field->getString()), QStringLiteral("ab"));
-        field->setDelegate(nullptr);
-        field->release();
     }
 
     void delegateMayDropText() {
-        CCTextFieldTTF* field = makeField();
         RecordingDelegate delegate;
+        Field field = makeField();
         field->setDelegate(&delegate);
         QVERIFY(field->attachWithIME());
         delegate.dropInsert = true;
@@ -192,15 +200,13 @@ private slots:
         QCOMPARE(field->getCursorPosition(), 2);
         CCIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
         QCOMPARE(delegate.calls.mid(delegate.calls.size() - 2), QStringList({"delete y", "changed x"}));
-        field->setDelegate(nullptr);
         QVERIFY(field->detachWithIME());
-        field->release();
     }
 
     void oneFieldIsAttachedAtATime() {
-        CCTextFieldTTF* first = makeField();
-        CCTextFieldTTF* second = makeField();
         RecordingDelegate firstDelegate;
+        Field first = makeField();
+        Field second = makeField();
         first->setDelegate(&firstDelegate);
         QVERIFY(first->attachWithIME());
         QVERIFY(second->attachWithIME());
@@ -210,17 +216,15 @@ private slots:
         QCOMPARE(QString::fromUtf8(second->getString()), QStringLiteral("b"));
         QCOMPARE(QString::fromUtf8(first->getString()), QString());
         // A field destroyed while attached leaves the dispatcher without one.
-        second->release();
+        second.reset();
         QVERIFY(!CCIMEDispatcher::sharedDispatcher()->hasAttachedDelegate());
         CCIMEDispatcher::sharedDispatcher()->dispatchInsertText("c", -1); // goes nowhere
-        first->setDelegate(nullptr);
-        first->release();
     }
 
     void windowDeliversTextAndEditingKeys() {
         QVERIFY(kittest::openView(64, 32));
         CCEGLView& view = CCEGLView::sharedOpenGLView();
-        CCTextFieldTTF* field = makeField();
+        Field field = makeField();
         auto send = [&](SDL_Keycode key, Uint16 mod = KMOD_NONE) {
             SDL_Event ev;
             SDL_zero(ev);
@@ -253,7 +257,6 @@ private slots:
         send(SDLK_RETURN);
         QVERIFY(!field->isAttachedWithIME());
         QVERIFY(!view.isIMEKeyboardOpen());
-        field->release();
         kittest::closeView();
     }
 
@@ -261,12 +264,12 @@ private slots:
         QVERIFY(kittest::openView(160, 40));
         CCScene* scene = CCScene::node();
         scene->retain();
-        CCTextFieldTTF* field = makeField("Name");
+        Field field = makeField("Name");
         field->setColor(ccc3(255, 0, 0));
         field->setColorSpaceHolder(ccc3(0, 255, 0));
         field->setAnchorPoint(ccp(0, 1));
         field->setPosition(ccp(4, 36));
-        scene->addChild(field);
+        scene->addChild(field.get());
         const CCSize placeholderSize = field->getContentSize();
         QVERIFY(placeholderSize.width > 20 && placeholderSize.height >= 20);
         QImage image = kittest::renderNode(scene, "textfield-placeholder");
@@ -289,7 +292,6 @@ private slots:
         QVERIFY2(caret >= int(field->getContentSize().height) - 1, qPrintable(QString::number(caret)));
         QVERIFY(field->detachWithIME());
         scene->release();
-        field->release();
         kittest::closeView();
     }
 };

@@ -12,7 +12,7 @@ GameWindow {
     focus: true
     Keys.onPressed: function (event) {
         if (event.key === Qt.Key_Up)
-            console.log("TEXT window key Up")
+            console.log("TEXT window key Up, the secret has " + secret.text.length + " characters")
     }
 
     Scene {
