@@ -257,6 +257,7 @@ void LumoApplication::setLogOutputEnabled(bool enabled) {
 
 void LumoApplication::setRunOptions(const LumoRunOptions& options) {
     m_runOptions = options;
+    m_runOptionsGiven = true;
     if (!options.inputFile.isEmpty()) {
         m_inputScript = new InputScript();
         QString error;
@@ -277,9 +278,45 @@ void LumoApplication::registerTypes(bool qmlRendererEnabled) {
     LumoTypeRegistry::registerAll(qmlRendererEnabled);
 }
 
+void LumoApplication::applyRunOptionsFromEnvironment() {
+    // A game's own executable reads no options; a scripted run of it (a test playing the game in a
+    // window, a benchmark) names the launcher's run options in the environment instead.
+    const QByteArray frames = qgetenv("LUMO_FRAMES"), dt = qgetenv("LUMO_FIXED_DT");
+    const QString input = qEnvironmentVariable("LUMO_INPUT"),
+                  screenshot = qEnvironmentVariable("LUMO_SCREENSHOT");
+    if (frames.isEmpty() && dt.isEmpty() && input.isEmpty() && screenshot.isEmpty())
+        return;
+    if (m_system->publishBuild()) {
+        qWarning("LumoApplication: WARNING: LUMO_FRAMES, LUMO_FIXED_DT, LUMO_INPUT and LUMO_SCREENSHOT are "
+                 "ignored in publish builds");
+        return;
+    }
+    LumoRunOptions options;
+    bool ok = true;
+    if (!frames.isEmpty())
+        options.frames = frames.toUInt(&ok);
+    if (!ok || (!frames.isEmpty() && options.frames == 0))
+        qWarning().noquote() << "LumoApplication: WARNING: LUMO_FRAMES is not a positive whole number:"
+                             << frames;
+    if (!dt.isEmpty()) {
+        options.fixedDt = dt.toDouble(&ok);
+        if (!ok || !(options.fixedDt > 0 && options.fixedDt <= 1)) {
+            qWarning().noquote()
+                << "LumoApplication: WARNING: LUMO_FIXED_DT is not a step of up to one second:" << dt;
+            options.fixedDt = 0;
+        }
+    }
+    options.inputFile = input;
+    options.screenshotFile = screenshot;
+    setRunOptions(options);
+    setLogOutputEnabled(true); // a scripted run shows the engine's log, as the launcher does
+}
+
 int LumoApplication::startApplication() {
     if (m_noDisplay)
         return 1;
+    if (!m_runOptionsGiven)
+        applyRunOptionsFromEnvironment();
     m_view->rootContext()->setContextProperty(QStringLiteral("system"), m_system);
     registerTypes(m_qmlRendererEnabled);
 

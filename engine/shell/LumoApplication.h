@@ -87,6 +87,9 @@ private:
     // Polishes, synchronises and paints the Qt Quick window now (one frame of the QML renderer).
     void paintQuickFrame();
     void applyRunOptionsAfterLoad();
+    // LUMO_FRAMES, LUMO_FIXED_DT, LUMO_INPUT and LUMO_SCREENSHOT, for a game's own executable that
+    // was given no run options (never in publish builds).
+    void applyRunOptionsFromEnvironment();
     QObject* findGameWindowItem() const;
     void writeScreenshot();
 
@@ -108,6 +111,7 @@ private:
 
     QStringList m_importPaths;
     LumoRunOptions m_runOptions;
+    bool m_runOptionsGiven = false; // setRunOptions was called: the environment is not read
     FixedStepAnimationDriver* m_animationDriver = nullptr;
     InputScript* m_inputScript = nullptr;
     LumoScheduler* m_quickScheduler = nullptr;      // QML renderer only (the bridge has its own)

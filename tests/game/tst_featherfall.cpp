@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -76,28 +77,55 @@ const int kCredits = 80;
 const int kLeaderboard = 200;
 const int kSeed = 13;
 
-// A folder that plays the real game: links to every file of game/qml, and a configuration that is the
-// game's own with log output on (stage "test"), the given random seed and a game-network address on
-// this machine where nothing listens.
+// The game's own configuration with log output on (stage "test"), the given random seed and the given
+// game-network address.
+QByteArray testConfiguration(int seed, const QString& gameNetworkUrl) {
+    QFile original(QStringLiteral(FEATHERFALL_QML_DIR "/config.json"));
+    original.open(QIODevice::ReadOnly);
+    QJsonObject config = QJsonDocument::fromJson(original.readAll()).object();
+    config.insert(QStringLiteral("stage"), QStringLiteral("test"));
+    config.insert(QStringLiteral("randomSeed"), seed);
+    QJsonObject network = config.value(QStringLiteral("gameNetwork")).toObject();
+    network.insert(QStringLiteral("hostingUrl"), gameNetworkUrl);
+    config.insert(QStringLiteral("gameNetwork"), network);
+    return QJsonDocument(config).toJson();
+}
+
+const QString kNobodyListens = QStringLiteral("http://127.0.0.1:9/api/");
+
+// A folder that plays the real game: links to every file of game/qml and the test configuration, with
+// a game-network address on this machine where nothing listens unless another is given.
 class GameFolder {
 public:
-    explicit GameFolder(int seed, const QString& gameNetworkUrl = QStringLiteral("http://127.0.0.1:9/api/")) {
+    explicit GameFolder(int seed, const QString& gameNetworkUrl = kNobodyListens) {
         const QDir source(QStringLiteral(FEATHERFALL_QML_DIR));
         for (const QString& name : source.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
             if (name != QLatin1String("config.json"))
                 QFile::link(source.filePath(name), m_dir.filePath(name));
         }
-        QFile original(source.filePath(QStringLiteral("config.json")));
-        original.open(QIODevice::ReadOnly);
-        QJsonObject config = QJsonDocument::fromJson(original.readAll()).object();
-        config.insert(QStringLiteral("stage"), QStringLiteral("test"));
-        config.insert(QStringLiteral("randomSeed"), seed);
-        QJsonObject network = config.value(QStringLiteral("gameNetwork")).toObject();
-        network.insert(QStringLiteral("hostingUrl"), gameNetworkUrl);
-        config.insert(QStringLiteral("gameNetwork"), network);
         QFile written(m_dir.filePath(QStringLiteral("config.json")));
         written.open(QIODevice::WriteOnly);
-        written.write(QJsonDocument(config).toJson());
+        written.write(testConfiguration(seed, gameNetworkUrl));
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The game's executable as it is installed: a copy of it with its pictures, sounds, font and plugins
+// beside it, and the test configuration in the place that the one built into it gives way to.
+class GameExecutable {
+public:
+    explicit GameExecutable(int seed, const QString& gameNetworkUrl = kNobodyListens) {
+        const QDir built = QFileInfo(QStringLiteral(FEATHERFALL_EXECUTABLE)).dir();
+        QFile::copy(QStringLiteral(FEATHERFALL_EXECUTABLE), m_dir.filePath(QStringLiteral("FeatherFall")));
+        QDir(m_dir.path()).mkdir(QStringLiteral("qml"));
+        for (const char* folder : {"qml/img", "qml/snd", "qml/fonts", "plugins"})
+            QFile::link(built.filePath(QLatin1String(folder)), m_dir.filePath(QLatin1String(folder)));
+        QFile written(m_dir.filePath(QStringLiteral("qml/config.json")));
+        written.open(QIODevice::WriteOnly);
+        written.write(testConfiguration(seed, gameNetworkUrl));
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
@@ -112,32 +140,10 @@ struct Run {
     QImage frame;     // the window after the last frame
 };
 
-// Plays `frames` frames of the scripted input in a home of its own (or the given one, to keep stored
-// data between runs).
-Run play(const GameFolder& game, const QString& home, const QString& script, int frames,
-         const QStringList& extra = QStringList()) {
-    const QString input = game.path(QStringLiteral("input.txt"));
-    QFile file(input);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(script.toUtf8());
-    file.close();
-    const QString screenshot = game.path(QStringLiteral("frame.png"));
-    QFile::remove(screenshot);
-
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList arguments{
-        "run",  "--headless", "--renderer", "cocos", "--frames",     QString::number(frames),
-        "--dt", "0.0166667",  "--input",    input,   "--screenshot", screenshot};
-    arguments << extra << game.path(QStringLiteral("FeatherFallMain.qml"));
-    process.start(QStringLiteral(LUMO_EXECUTABLE), arguments);
+// Runs the process to its end and collects its log, the game's own lines and the last frame.
+Run collect(QProcess& process, const QString& screenshot) {
     Run run;
-    if (!process.waitForFinished(180000)) {
+    if (!process.waitForFinished(240000)) {
         process.kill();
         run.output = QStringLiteral("timed out");
         return run;
@@ -152,6 +158,68 @@ Run play(const GameFolder& game, const QString& home, const QString& script, int
     }
     run.frame = QImage(screenshot);
     return run;
+}
+
+// Writes the input script into the folder and returns its path.
+QString writeScript(const QString& path, const QString& script) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(script.toUtf8());
+    return path;
+}
+
+// An environment with a home of its own (or the given one, to keep stored data between runs).
+QProcessEnvironment environmentWithHome(const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    return env;
+}
+
+// Plays `frames` frames of the scripted input through the launcher, headless, with a fixed step.
+Run play(const GameFolder& game, const QString& home, const QString& script, int frames,
+         const QStringList& extra = QStringList()) {
+    const QString input = writeScript(game.path(QStringLiteral("input.txt")), script);
+    const QString screenshot = game.path(QStringLiteral("frame.png"));
+    QFile::remove(screenshot);
+
+    QProcess process;
+    process.setProcessEnvironment(environmentWithHome(home));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments{
+        "run",  "--headless", "--renderer", "cocos", "--frames",     QString::number(frames),
+        "--dt", "0.0166667",  "--input",    input,   "--screenshot", screenshot};
+    arguments << extra << game.path(QStringLiteral("FeatherFallMain.qml"));
+    process.start(QStringLiteral(LUMO_EXECUTABLE), arguments);
+    return collect(process, screenshot);
+}
+
+// Plays `frames` frames of the scripted input through the game's own executable, in a window of a
+// virtual X display, with a fixed step.
+Run playInAWindow(const GameExecutable& game, const QString& home, const QString& script, int frames,
+                  const QList<QPair<QString, QString>>& variables = {}) {
+    const QString screenshot = game.path(QStringLiteral("frame.png"));
+    QFile::remove(screenshot);
+    QProcessEnvironment env = environmentWithHome(home);
+    for (const char* headless : {"SDL_VIDEODRIVER", "QT_QPA_PLATFORM", "QT_QUICK_BACKEND"})
+        env.remove(QLatin1String(headless));
+    env.insert(QStringLiteral("LUMO_FRAMES"), QString::number(frames));
+    env.insert(QStringLiteral("LUMO_FIXED_DT"), QStringLiteral("0.0166667"));
+    env.insert(QStringLiteral("LUMO_INPUT"), writeScript(game.path(QStringLiteral("input.txt")), script));
+    env.insert(QStringLiteral("LUMO_SCREENSHOT"), screenshot);
+    // A player closes the game's message boxes (a new best score, in a build that is not for
+    // publishing) at once.
+    env.insert(QStringLiteral("LUMO_DIALOG_ANSWERS"), QStringLiteral("[]"));
+    for (const auto& variable : variables)
+        env.insert(variable.first, variable.second);
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("xvfb-run"),
+                  {"-a", "-s", "-screen 0 1280x1024x24", game.path("FeatherFall")});
+    return collect(process, screenshot);
 }
 
 QStringList linesStartingWith(const QStringList& lines, const QString& prefix) {
@@ -205,6 +273,36 @@ const QColor kHighscoreBanner(0xf6, 0xe7, 0xb8);
 const QColor kEngineBlue(0x2d, 0x6c, 0xdf);
 const QColor kNetworkTab(0xf0, 0xa8, 0x30); // the chosen tab of the game network's view
 
+// Starts the local game-network service for the game on a free port, keeping its data in the given
+// file; returns its address, or an empty text when it did not start.
+QString startService(QProcess& service, const QString& database) {
+    service.setProgram(QStringLiteral(LUMO_SERVICE_EXECUTABLE));
+    service.setProcessChannelMode(QProcess::MergedChannels);
+    service.setArguments({"--game", "2:Qr4tLmN8pXs2VbH6jKd9TfAe", "--database", database, "--port", "0"});
+    service.start();
+    if (!service.waitForStarted() || !service.waitForReadyRead(10000))
+        return QString();
+    const QString banner = QString::fromUtf8(service.readLine());
+    const QRegularExpressionMatch port = QRegularExpression(QStringLiteral(":(\\d+)/api/")).match(banner);
+    return port.hasMatch() ? QStringLiteral("http://127.0.0.1:%1/api/").arg(port.captured(1)) : QString();
+}
+
+// The best score the service keeps for the game, and the number of players it came from.
+QPair<int, int> bestScoreAtTheService(const QString& database) {
+    QPair<int, int> result(-1, -1);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("scores"));
+        db.setDatabaseName(database);
+        if (db.open()) {
+            QSqlQuery scores(QStringLiteral("SELECT MAX(value), COUNT(DISTINCT user_id) FROM scores"), db);
+            if (scores.next())
+                result = {scores.value(0).toInt(), scores.value(1).toInt()};
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("scores"));
+    return result;
+}
+
 } // namespace
 
 class TestFeatherFall : public QObject {
@@ -219,6 +317,7 @@ private slots:
     void achievementsAndBestScoreReachTheService();
     void everyWindowSizeShowsTheRightPictures_data();
     void everyWindowSizeShowsTheRightPictures();
+    void theGameExecutablePlaysInAWindow();
 };
 
 void TestFeatherFall::playthroughFromMenuToGameOverAndBack() {
@@ -409,16 +508,8 @@ void TestFeatherFall::tenthLostGameUnlocksEmptyHenhouse() {
 void TestFeatherFall::achievementsAndBestScoreReachTheService() {
     QTemporaryDir home, data;
     QProcess service;
-    service.setProgram(QStringLiteral(LUMO_SERVICE_EXECUTABLE));
-    service.setProcessChannelMode(QProcess::MergedChannels);
-    service.setArguments({"--game", "2:Qr4tLmN8pXs2VbH6jKd9TfAe", "--database",
-                          data.filePath("service.sqlite"), "--port", "0"});
-    service.start();
-    QVERIFY(service.waitForStarted());
-    QVERIFY(service.waitForReadyRead(10000));
-    const QString banner = QString::fromUtf8(service.readLine());
-    const QRegularExpressionMatch port = QRegularExpression(QStringLiteral(":(\\d+)/api/")).match(banner);
-    QVERIFY2(port.hasMatch(), qPrintable(banner));
+    const QString serviceUrl = startService(service, data.filePath("service.sqlite"));
+    QVERIFY(!serviceUrl.isEmpty());
 
     // Offline (the configured address has nothing listening): the first game of the playthrough sets
     // a best score, nine quick losses after it reach the tenth loss in a row.
@@ -435,7 +526,7 @@ void TestFeatherFall::achievementsAndBestScoreReachTheService() {
     QVERIFY(best > 0);
 
     // The next start, with the service reachable, sends what waited.
-    GameFolder reachable(kSeed, QStringLiteral("http://127.0.0.1:%1/api/").arg(port.captured(1)));
+    GameFolder reachable(kSeed, serviceUrl);
     const Run online = play(reachable, home.path(), QString(), 600);
     QVERIFY2(online.exitCode == 0, qPrintable(online.output));
     QVERIFY(!online.output.contains(QLatin1String("Qr4tLmN8pXs2VbH6jKd9TfAe")));
@@ -455,13 +546,10 @@ void TestFeatherFall::achievementsAndBestScoreReachTheService() {
         QCOMPARE(progress.value(1).toInt(), 10);
         QVERIFY(progress.value(2).toBool());
         QVERIFY(!progress.next());
-        QSqlQuery scores(QStringLiteral("SELECT MAX(value), COUNT(DISTINCT user_id) FROM scores"), db);
-        QVERIFY(scores.next());
-        QCOMPARE(scores.value(0).toInt(), best);
-        QCOMPARE(scores.value(1).toInt(), 1);
     }
     db.close();
     QSqlDatabase::removeDatabase(QStringLiteral("service"));
+    QCOMPARE(bestScoreAtTheService(data.filePath("service.sqlite")), qMakePair(best, 1));
 }
 
 void TestFeatherFall::everyWindowSizeShowsTheRightPictures_data() {
@@ -506,6 +594,50 @@ void TestFeatherFall::everyWindowSizeShowsTheRightPictures() {
             c.red() + c.green() + c.blue() > 60,
             qPrintable(QStringLiteral("corner %1,%2 is %3").arg(corner.x()).arg(corner.y()).arg(c.name())));
     }
+}
+
+void TestFeatherFall::theGameExecutablePlaysInAWindow() {
+    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+        QSKIP("xvfb-run is not installed (scripts/install-deps installs it)");
+    // The configured service address has nothing listening; the environment names the local service
+    // instead, and the best score reaches it.
+    QTemporaryDir data;
+    QProcess service;
+    const QString serviceUrl = startService(service, data.filePath("service.sqlite"));
+    QVERIFY(!serviceUrl.isEmpty());
+    GameExecutable game(kSeed);
+    QTemporaryDir home;
+    const Run run = playInAWindow(game, home.path(), QLatin1String(kPlaythrough), kPlaythroughFrames,
+                                  {{"LUMO_GAMENETWORK_URL", serviceUrl}});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    service.terminate();
+    service.waitForFinished(5000);
+    QCOMPARE(linesStartingWith(run.game, QStringLiteral("screen ")),
+             QStringList({"screen main", "screen game", "screen gameOver", "screen main", "screen game",
+                          "screen gameOver", "screen main", "screen game", "screen gameOver", "screen main",
+                          "screen game", "screen main", "screen credits", "screen main", "screen gameNetwork",
+                          "screen main"}));
+    const QList<GameOver> overs = gameOvers(run.game);
+    QCOMPARE(overs.size(), 3);
+    QVERIFY2(overs[0].grains >= 1, qPrintable(run.game.join('\n')));
+    QCOMPARE(overs[1].score, 5);
+    const int best = qMax(overs[0].score, overs[2].score);
+    QCOMPARE(linesStartingWith(run.game, QStringLiteral("best score")).last(),
+             QStringLiteral("best score %1").arg(best));
+    QCOMPARE(bestScoreAtTheService(data.filePath("service.sqlite")), qMakePair(best, 1));
+    // Back at the menu: its title and Play button, in the window's own pixels.
+    QCOMPARE(run.frame.size(), QSize(640, 960));
+    QVERIFY(countPixels(run.frame, QRect(0, 0, 640, 130), kMenuYellow, 40) >= 800);
+    QVERIFY(countPixels(run.frame, QRect(170, 230, 300, 100), kButtonFace, 25) >= 8000);
+
+    // While playing: roosts and the chicken.
+    QTemporaryDir again;
+    const Run playing = playInAWindow(game, again.path(), QLatin1String(kPlaythrough), kPlaying);
+    QVERIFY2(playing.exitCode == 0, qPrintable(playing.output));
+    QCOMPARE(linesStartingWith(playing.game, QStringLiteral("screen ")),
+             QStringList({"screen main", "screen game"}));
+    QVERIFY(countPixels(playing.frame, QRect(0, 0, 640, 960), kRoost, 30) >= 500);
+    QVERIFY(countPixels(playing.frame, QRect(0, 80, 640, 880), kChicken, 10) >= 100);
 }
 
 QTEST_GUILESS_MAIN(TestFeatherFall)
