@@ -32,31 +32,27 @@ Rectangle {
     Rectangle {
         id: header
         width: parent.width
-        height: 40
+        // The tabs wrap onto a second row where the view is too narrow for one (a portrait phone).
+        height: Math.max(40, pages.height + 12)
         color: "#2a3646"
         GNButton {
             id: back
             x: 6
-            anchors.verticalCenter: parent.verticalCenter
+            y: 6
             text: "<"
             onClicked: view.backClicked()
         }
-        Flickable {
-            anchors { left: back.right; leftMargin: 6; right: parent.right; top: parent.top; bottom: parent.bottom }
-            contentWidth: pages.width
-            clip: true
-            Row {
-                id: pages
-                spacing: 4
-                anchors.verticalCenter: parent.verticalCenter
-                Repeater {
-                    model: [["highscores", qsTr("Highscores")], ["achievements", qsTr("Achievements")],
-                            ["challenges", qsTr("Challenges")], ["profile", qsTr("Profile")], ["about", qsTr("About")]]
-                    GNButton {
-                        text: modelData[1]
-                        selected: view.currentPage === modelData[0]
-                        onClicked: view.currentPage = modelData[0]
-                    }
+        Flow {
+            id: pages
+            anchors { left: back.right; leftMargin: 6; right: parent.right; rightMargin: 6; top: parent.top; topMargin: 6 }
+            spacing: 4
+            Repeater {
+                model: [["highscores", qsTr("Highscores")], ["achievements", qsTr("Achievements")],
+                        ["challenges", qsTr("Challenges")], ["profile", qsTr("Profile")], ["about", qsTr("About")]]
+                GNButton {
+                    text: modelData[1]
+                    selected: view.currentPage === modelData[0]
+                    onClicked: view.currentPage = modelData[0]
                 }
             }
         }
