@@ -265,13 +265,57 @@ int countPixels(const QImage& image, const QRect& area, QColor colour, int toler
     return n;
 }
 
+// The bounding boxes of the areas of the given colours (4-connected, within tolerance) inside area.
+QList<QRect> colouredAreas(const QImage& image, const QRect& area, const QList<QColor>& colours,
+                           int tolerance) {
+    const QRect clipped = area.intersected(image.rect());
+    auto matches = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        for (const QColor& colour : colours) {
+            if (qAbs(c.red() - colour.red()) <= tolerance && qAbs(c.green() - colour.green()) <= tolerance &&
+                qAbs(c.blue() - colour.blue()) <= tolerance)
+                return true;
+        }
+        return false;
+    };
+    QVector<bool> seen(clipped.width() * clipped.height(), false);
+    QList<QRect> result;
+    for (int y0 = clipped.top(); y0 <= clipped.bottom(); ++y0) {
+        for (int x0 = clipped.left(); x0 <= clipped.right(); ++x0) {
+            const int index = (y0 - clipped.top()) * clipped.width() + (x0 - clipped.left());
+            if (seen[index] || !matches(x0, y0))
+                continue;
+            QRect box(x0, y0, 1, 1);
+            QList<QPoint> open{QPoint(x0, y0)};
+            seen[index] = true;
+            while (!open.isEmpty()) {
+                const QPoint p = open.takeLast();
+                box = box.united(QRect(p, QSize(1, 1)));
+                for (const QPoint next :
+                     {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+                    if (!clipped.contains(next))
+                        continue;
+                    const int i = (next.y() - clipped.top()) * clipped.width() + (next.x() - clipped.left());
+                    if (!seen[i] && matches(next.x(), next.y())) {
+                        seen[i] = true;
+                        open.append(next);
+                    }
+                }
+            }
+            result.append(box);
+        }
+    }
+    return result;
+}
+
 const QColor kMenuYellow(0xf1, 0xed, 0x00);
 const QColor kButtonFace(0x47, 0x26, 0x0f);
 const QColor kRoost(0xd9, 0x9a, 0x4e);
 const QColor kChicken(0xff, 0xfd, 0xf6);
 const QColor kHighscoreBanner(0xf6, 0xe7, 0xb8);
 const QColor kEngineBlue(0x2d, 0x6c, 0xdf);
-const QColor kNetworkTab(0xf0, 0xa8, 0x30); // the chosen tab of the game network's view
+const QColor kNetworkTab(0xf0, 0xa8, 0x30);    // the chosen tab of the game network's view
+const QColor kNetworkButton(0x3c, 0x4a, 0x5c); // its other tabs and its back button
 
 // Starts the local game-network service for the game on a free port, keeping its data in the given
 // file; returns its address, or an empty text when it did not start.
@@ -318,6 +362,9 @@ private slots:
     void everyWindowSizeShowsTheRightPictures_data();
     void everyWindowSizeShowsTheRightPictures();
     void theGameExecutablePlaysInAWindow();
+    void leaderboardShowsEveryTabWhole();
+    void backKeyOnTheFirstScreenAsksToQuit_data();
+    void backKeyOnTheFirstScreenAsksToQuit();
 };
 
 void TestFeatherFall::playthroughFromMenuToGameOverAndBack() {
@@ -638,6 +685,41 @@ void TestFeatherFall::theGameExecutablePlaysInAWindow() {
              QStringList({"screen main", "screen game"}));
     QVERIFY(countPixels(playing.frame, QRect(0, 0, 640, 960), kRoost, 30) >= 500);
     QVERIFY(countPixels(playing.frame, QRect(0, 80, 640, 880), kChicken, 10) >= 100);
+}
+
+void TestFeatherFall::leaderboardShowsEveryTabWhole() {
+    GameFolder game(kSeed);
+    QTemporaryDir home;
+    const Run run = play(game, home.path(), QLatin1String(kMenuTour), kLeaderboard);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    // The back button and the five tabs, each a whole button (28 scene pixels high) inside the window.
+    QList<QRect> buttons;
+    for (const QRect& box :
+         colouredAreas(run.frame, QRect(0, 0, 640, 200), {kNetworkTab, kNetworkButton}, 6)) {
+        if (box.height() >= 50)
+            buttons << box;
+    }
+    QCOMPARE(buttons.size(), 6);
+    for (const QRect& box : buttons)
+        QVERIFY2(box.right() < 636 && box.left() > 4,
+                 qPrintable(QStringLiteral("a button at %1..%2").arg(box.left()).arg(box.right())));
+}
+
+void TestFeatherFall::backKeyOnTheFirstScreenAsksToQuit_data() {
+    QTest::addColumn<QString>("renderer");
+    QTest::newRow("cocos") << "cocos";
+    QTest::newRow("qml") << "qml";
+}
+
+void TestFeatherFall::backKeyOnTheFirstScreenAsksToQuit() {
+    QFETCH(QString, renderer);
+    GameFolder game(kSeed);
+    QTemporaryDir home;
+    // Nothing has been clicked yet: the menu the game starts with has the keys.
+    const Run run = play(game, home.path(), QStringLiteral("30 key-down Backspace\n31 key-up Backspace\n"),
+                         60, {"--renderer", renderer});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QVERIFY2(run.output.contains(QLatin1String("\"Really quit the game?\"")), qPrintable(run.output));
 }
 
 QTEST_GUILESS_MAIN(TestFeatherFall)

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import Lumo 1.0
 
 // The root element of every game: the window the scenes scale to (width x height in window pixels).
@@ -113,6 +114,12 @@ GameWindowItem {
 
     onActiveSceneChanged: {
         if (activeScene)
+            activeScene.forceActiveFocus()
+    }
+    // A scene made active while the game window is being created is not yet in a window, where the
+    // focus it was given is lost: it takes focus again when the game window is shown in one.
+    Window.onWindowChanged: {
+        if (Window.window && activeScene)
             activeScene.forceActiveFocus()
     }
     onDisplayFpsEnabledChanged: setDisplayFPS(displayFpsEnabled)
