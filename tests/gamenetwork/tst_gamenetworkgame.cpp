@@ -179,11 +179,11 @@ void GameNetworkGameTest::offlineThenOnlineReachesTheLeaderboard() {
     QCOMPARE(shot.size(), QSize(320, 480));
     shot.save(QStringLiteral(LUMO_BINARY_DIR "/tests/gamenetwork/gamenetwork-view.png"));
     QCOMPARE(shot.pixelColor(3, 3).name(), QStringLiteral("#2a3646")); // the header
-    // Three rows of alternating shades, then nothing.
-    QCOMPARE(shot.pixelColor(200, 100).name(), QStringLiteral("#2e3b4e"));
-    QCOMPARE(shot.pixelColor(200, 126).name(), QStringLiteral("#263242"));
-    QCOMPARE(shot.pixelColor(200, 152).name(), QStringLiteral("#2e3b4e"));
-    QCOMPARE(shot.pixelColor(200, 178).name(), QStringLiteral("#1b2330"));
+    // Three rows of alternating shades, then nothing (below the header's two rows of tabs).
+    QCOMPARE(shot.pixelColor(200, 132).name(), QStringLiteral("#2e3b4e"));
+    QCOMPARE(shot.pixelColor(200, 158).name(), QStringLiteral("#263242"));
+    QCOMPARE(shot.pixelColor(200, 184).name(), QStringLiteral("#2e3b4e"));
+    QCOMPARE(shot.pixelColor(200, 210).name(), QStringLiteral("#1b2330"));
 }
 
 QTEST_GUILESS_MAIN(GameNetworkGameTest)
