@@ -11,9 +11,10 @@
 // Usage: xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_featherfall [seconds]
 //        (without a display it draws offscreen; SDL_VIDEODRIVER=offscreen)
 //
-// Soak: bench_featherfall --soak FRAMES plays FRAMES frames at the wall clock, by a bot that steers the
-// chicken towards the nearest roost below it and starts the next game after each loss, and prints the
-// resident memory every 1,000 frames (build with -DLUMO_SANITIZE=ON to run it under AddressSanitizer).
+// Soak: bench_featherfall --soak FRAMES [--dt SECONDS] plays FRAMES frames at the wall clock (or, with
+// --dt, back to back with a fixed step, as scripted runs do), by a bot that steers the chicken towards
+// the nearest roost below it and starts the next game after each loss, and prints the resident memory
+// every 1,000 frames (build with -DLUMO_SANITIZE=ON to run it under AddressSanitizer).
 
 #include "InputScript.h"
 #include "LumoApplication.h"
@@ -187,6 +188,8 @@ int main(int argc, char* argv[]) {
     app.setQmlRendererEnabled(false);
     LumoRunOptions options;
     options.frames = frames;
+    if (soak && argc > 4 && QByteArray(argv[3]) == "--dt")
+        options.fixedDt = std::max(0.0, std::atof(argv[4]));
     app.setRunOptions(options);
     if (soak) {
         Bot* bot = nullptr;
