@@ -329,6 +329,22 @@ void tst_Conformance::bothRenderersAgree_data() {
         << "textinput.qml" << 50 << "textinput.input"
         << "" << 0.005 << QStringList{"150,15=#303050", "200,100=#202020", "100,80=#202020"}
         << QStringList{"conformance: accepted Anni", "conformance: typewriter finished"};
+    // The item editor's panel, its controls made after the start; dragging its slider widens both crates.
+    QTest::newRow("item editor: slider, switch and colour picker tune two crates")
+        << "editor.qml" << 40 << "editor.input"
+        << "" << 0.02
+        << QStringList{"55,45=#c03030",  "55,115=#c03030",  "65,45=#101418",   "185,14=#3a5f8f",
+                       "200,86=#6f9bd1", "182,132=#3fae5a", "300,175=#c03030", "100,200=#101418"}
+        << QStringList{"conformance: crate width 50"};
+    QTest::newRow("item editor: a control that grows moves the ones below it")
+        << "editor-list.qml" << 30 << ""
+        << "" << 0.02 << QStringList{"55,15=#c03030", "200,160=#6f9bd1", "200,86=#181e26", "100,200=#101418"}
+        << QStringList{"conformance: loaded true"};
+    // An object made at run time beside the panel; controls made hidden, laid out when their type shows.
+    QTest::newRow("item editor: a second type made at run time, shown later")
+        << "editor-types.qml" << 30 << ""
+        << "" << 0.02 << QStringList{"185,14=#3a5f8f", "200,86=#6f9bd1", "200,131=#6f9bd1", "70,10=#e0e040"}
+        << QStringList{"conformance: showing Lamp"};
     // Clipped sub-trees: a rectangle and a polygon cut to a Clipping's box; a turned Clipping.
     // The GUI widgets after a click on the button, a drag of the slider and a tap on the switch: the
     // default and a game's skin, the slider's value track, the switch's track, the picker's colour.

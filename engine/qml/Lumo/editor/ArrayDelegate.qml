@@ -7,14 +7,16 @@ ItemEditorBaseDelegate {
 
     valueText: value && value.length !== undefined ? value.length + " elements" : ""
 
-    Repeater {
-        model: control.value && control.value.length !== undefined ? control.value.length : 0
-        Text {
-            width: control.width
-            text: "[" + index + "] " + JSON.stringify(control.value[index])
-            elide: Text.ElideRight
-            color: "#c0c8d0"
-            font.pixelSize: 10
+    Text {
+        width: control.width
+        text: {
+            var lines = []
+            var list = control.value && control.value.length !== undefined ? control.value : []
+            for (var i = 0; i < list.length; ++i)
+                lines.push("[" + i + "] " + JSON.stringify(list[i]))
+            return lines.join("\n")
         }
+        color: "#c0c8d0"
+        font.pixelSize: 10
     }
 }

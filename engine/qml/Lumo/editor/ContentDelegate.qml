@@ -69,15 +69,18 @@ Item {
         }
     }
     // Every editable type; choosing one shows its controls.
-    Column {
+    Item {
         id: typeList
         y: header.height
         z: 10
         width: parent.width
+        height: typeRepeater.count * 20
         visible: false
         Repeater {
+            id: typeRepeater
             model: content.panel ? content.panel.editableTypeNames : []
             Rectangle {
+                y: index * 20
                 width: typeList.width
                 height: 20
                 color: modelData === content.panel.currentEditableType ? "#6f9bd1" : "#202830"

@@ -23,4 +23,20 @@ Column {
     }
 
     spacing: 6
+
+    // Lays the controls out again once the current events are handled. A Column lays itself out when
+    // the window is polished, which the cocos renderer's hidden window never is: controls made,
+    // shown, hidden or resized after the start ask for it here.
+    function scheduleLayout() {
+        if (__layoutPending)
+            return
+        __layoutPending = true
+        Qt.callLater(__layout)
+    }
+    property bool __layoutPending: false
+    function __layout() {
+        __layoutPending = false
+        forceLayout()
+    }
+    onChildrenChanged: scheduleLayout()
 }

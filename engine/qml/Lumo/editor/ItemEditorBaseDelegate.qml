@@ -102,10 +102,12 @@ Item {
         }
     }
 
-    Column {
+    // Laid out by hand rather than by a Column: the items here are made and resized after the scene
+    // has started, when only geometry bindings follow in both renderers.
+    Item {
         id: column
         width: parent.width
-        spacing: 2
+        height: contentColumn.y + contentColumn.height
         Text {
             id: labelItem
             width: parent.width
@@ -114,9 +116,11 @@ Item {
             color: control.propMetaData && control.propMetaData.color ? control.propMetaData.color : "white"
             font.pixelSize: 11
         }
-        Column {
+        Item {
             id: contentColumn
+            y: labelItem.height + 2
             width: parent.width
+            height: childrenRect.height
         }
     }
 }
