@@ -1,32 +1,13 @@
 // End-to-end: the item editor in a game run through the `lumo` launcher, headless, in both renderers.
 // Dragging the slider of the crates' width in the panel widens both crates; the screenshots show it.
 
+#include "LumoRun.h"
+
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString output;
-};
-
-Run runLumo(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(LUMO_EXECUTABLE), arguments);
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        run.output = QStringLiteral("timed out");
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
-}
 
 // The "EDITOR ..." lines of a run, without the prefix.
 QStringList editorLines(const QString& output) {
@@ -40,15 +21,8 @@ QStringList editorLines(const QString& output) {
 }
 
 // Columns of row y whose colour is within 24 of colour on every channel.
-int widthOfColour(const QImage& image, int y, QColor colour, int fromX, int toX) {
-    int n = 0;
-    for (int x = fromX; x <= toX; ++x) {
-        const QColor c = image.pixelColor(x, y);
-        if (qAbs(c.red() - colour.red()) <= 24 && qAbs(c.green() - colour.green()) <= 24 &&
-            qAbs(c.blue() - colour.blue()) <= 24)
-            ++n;
-    }
-    return n;
+int widthOfColour(const QImage& image, int y, QColor colour) {
+    return countPixelsNear(image, QRect(0, y, 160, 1), colour, 24);
 }
 
 const QString editorGame = QStringLiteral(EDITOR_GAMES_DIR "/editor/main.qml");
@@ -80,7 +54,7 @@ void TestItemEditorGame::draggingASliderTunesEveryCrate() {
                           "40",  "--dt",       "0.0166667",  "--screenshot", shot};
     if (drag)
         arguments << "--input" << QStringLiteral(EDITOR_GAMES_DIR "/editor/drag.input");
-    const Run run = runLumo(arguments << editorGame);
+    const LumoRun run = runLumo(arguments << editorGame);
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     const QStringList lines = editorLines(run.output);
     const int expected = drag ? 50 : 30;
@@ -96,9 +70,9 @@ void TestItemEditorGame::draggingASliderTunesEveryCrate() {
     image.save(QStringLiteral(LUMO_BINARY_DIR "/tests/editor/editor-%1-%2.png")
                    .arg(renderer, drag ? QStringLiteral("dragged") : QStringLiteral("untouched")));
     // Both crates are as wide as the slider says; the lamp of another type keeps its 20 pixels.
-    QCOMPARE(widthOfColour(image, 45, QColor(0xc0, 0x30, 0x30), 0, 160), expected);
-    QCOMPARE(widthOfColour(image, 115, QColor(0xc0, 0x30, 0x30), 0, 160), expected);
-    QCOMPARE(widthOfColour(image, 40, QColor(0xe0, 0xe0, 0x40), 0, 160), 20);
+    QCOMPARE(widthOfColour(image, 45, QColor(0xc0, 0x30, 0x30)), expected);
+    QCOMPARE(widthOfColour(image, 115, QColor(0xc0, 0x30, 0x30)), expected);
+    QCOMPARE(widthOfColour(image, 40, QColor(0xe0, 0xe0, 0x40)), 20);
 }
 
 QTEST_GUILESS_MAIN(TestItemEditorGame)
