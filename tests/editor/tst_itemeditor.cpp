@@ -14,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,6 +88,22 @@ Item {
     }
 }
 )";
+// A level editor that stores the editor's values with each level.
+const char* const levelDocument = R"(import QtQuick
+import Lumo 1.0
+Item {
+    width: 400; height: 300
+    property alias editor: itemEditor
+    property alias levels: levelEditor
+    property alias a: crateA
+    Crate { id: crateA }
+    Item { id: level }
+    EntityManager { id: entityManager; entityContainer: level }
+    LevelLoader { id: levelLoader }
+    ItemEditor { id: itemEditor; height: 300 }
+    LevelEditor { id: levelEditor }
+}
+)";
 } // namespace
 
 class ItemEditorTest : public QObject {
@@ -101,13 +118,15 @@ private slots:
     void oneControlDrivesEveryObjectOfItsType();
     void hiddenPanelStillGivesEveryObjectTheValues();
     void storageSkipsPreventStorageGroups();
+    void savedItemIsRenamedAndLoadsBack();
+    void aLevelKeepsTheEditorValues();
     void numberControlTakesItsRangeFromTheMetadata_data();
     void numberControlTakesItsRangeFromTheMetadata();
     void damagedOrHandEditedFilesLoadNothing_data();
     void damagedOrHandEditedFilesLoadNothing();
 
 private:
-    QObject* startGame();
+    QObject* startGame(const QString& document = QStringLiteral("Main.qml"));
     // Runs body as a script function in the game's context, with `c` bound to control (may be null).
     QVariant eval(const QString& body, QObject* control = nullptr);
     // The editor's control of property name of editable type type.
@@ -134,6 +153,9 @@ void ItemEditorTest::initTestCase() {
     m_driver->install();
     writeText(m_dir.filePath(QStringLiteral("Crate.qml")), QString::fromUtf8(crateDocument));
     writeText(m_dir.filePath(QStringLiteral("Main.qml")), QString::fromUtf8(mainDocument));
+    writeText(m_dir.filePath(QStringLiteral("Level.qml")), QString::fromUtf8(levelDocument));
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationDomain(QStringLiteral("org.lumo.itemeditortest"));
     MessageCapture::install();
 }
 
@@ -144,12 +166,13 @@ void ItemEditorTest::init() {
     MessageCapture::clear();
 }
 
-QObject* ItemEditorTest::startGame() {
+QObject* ItemEditorTest::startGame(const QString& document) {
     m_game.reset();
     m_window.reset();
     m_engine.reset();
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qml"));
+    m_engine->setOfflineStoragePath(m_dir.filePath(QStringLiteral("store")));
     m_engine->rootContext()->setContextProperty(QStringLiteral("system"), &m_system);
     m_engine->rootContext()->setContextProperty(QStringLiteral("fileUtils"), &m_fileUtils);
     // What the controls use of the game window: its helpers, and handing items to the renderer.
@@ -159,7 +182,7 @@ QObject* ItemEditorTest::startGame() {
                    QUrl(QStringLiteral("qrc:/window.qml")));
     m_window.reset(window.create());
     m_engine->rootContext()->setContextProperty(QStringLiteral("rootGameWindow"), m_window.get());
-    QQmlComponent component(m_engine.get(), QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("Main.qml"))));
+    QQmlComponent component(m_engine.get(), QUrl::fromLocalFile(m_dir.filePath(document)));
     m_game.reset(component.create());
     if (!m_game)
         qWarning() << component.errors();
@@ -347,6 +370,44 @@ void ItemEditorTest::storageSkipsPreventStorageGroups() {
     QCOMPARE(saved.value("Lamp").toMap().value("weight").toDouble(), 7.0);
     QCOMPARE(eval(QStringLiteral("return Object.keys(e.saveComponentToJSON(\"Lamp\")).join()")).toString(),
              QStringLiteral("Lamp"));
+}
+
+void ItemEditorTest::savedItemIsRenamedAndLoadsBack() {
+    QVERIFY(startGame());
+    QVERIFY(eval(QStringLiteral("return e.saveItem(\"%1\", \"Lamp\", \"Lantern\")").arg(folder())).toBool());
+    QCOMPARE(eval(QStringLiteral("return e.currentEditableType")).toString(), QStringLiteral("Lantern"));
+    QCOMPARE(eval(QStringLiteral("return e.getAllEditableTypes().sort().join()")).toString(),
+             QStringLiteral("Crate,Lantern,Secret"));
+    const QString text = readText(folder() + QStringLiteral("Lantern.json"));
+    QVERIFY2(text.contains(QLatin1String("\"Lantern\" : { \"weight\" : 7")), qPrintable(text));
+    // The renamed type's control still drives the lamp, and the saved item loads back.
+    QQuickItem* weight = control(QStringLiteral("Lantern"), QStringLiteral("weight"));
+    QVERIFY(weight);
+    eval(QStringLiteral("c.value = 2"), weight);
+    QCOMPARE(eval(QStringLiteral("return lamp.weight")).toDouble(), 2.0);
+    QVERIFY(eval(QStringLiteral("return e.loadItem(\"%1\", \"Lantern\")").arg(folder())).toBool());
+    QCOMPARE(eval(QStringLiteral("return lamp.weight")).toDouble(), 7.0);
+}
+
+void ItemEditorTest::aLevelKeepsTheEditorValues() {
+    QVERIFY(startGame(QStringLiteral("Level.qml")));
+    QQuickItem* weight = control(QStringLiteral("Crate"), QStringLiteral("weight"));
+    QQuickItem* colour = control(QStringLiteral("Crate"), QStringLiteral("color"));
+    QVERIFY(weight && colour);
+    show(weight);
+    eval(QStringLiteral("c.value = 4.5"), weight);
+    show(colour);
+    eval(QStringLiteral("c.value = Qt.rgba(1, 0.125, 0, 0.5)"), colour);
+    eval(QStringLiteral(
+        "levels.clearAllLevels(); levels.saveCurrentLevel({ levelMetaData: { levelName: \"tuned\" } })"));
+
+    // After a restart the crate has its declared values until the level is loaded.
+    QVERIFY(startGame(QStringLiteral("Level.qml")));
+    QCOMPARE(eval(QStringLiteral("return [a.weight, String(a.color)].join()")).toString(),
+             QStringLiteral("2.5,#336699"));
+    eval(QStringLiteral("levels.loadSingleLevel(levels.authorGeneratedLevels[0])"));
+    QCOMPARE(eval(QStringLiteral("return [a.weight, String(a.color)].join()")).toString(),
+             QStringLiteral("4.5,#80ff2000"));
 }
 
 void ItemEditorTest::numberControlTakesItsRangeFromTheMetadata_data() {
