@@ -345,6 +345,10 @@ void tst_Conformance::bothRenderersAgree_data() {
         << "editor-types.qml" << 30 << ""
         << "" << 0.02 << QStringList{"185,14=#3a5f8f", "200,86=#6f9bd1", "200,131=#6f9bd1", "70,10=#e0e040"}
         << QStringList{"conformance: showing Lamp"};
+    QTest::newRow("item editor: picture, its name and a thumbnail per picture of its folder")
+        << "editor-pictures.qml" << 20 << ""
+        << "" << 0.02 << QStringList{"245,106=#ffd22e", "245,190=#fffdf6", "230,200=#fcf3ed", "15,15=#c03030"}
+        << QStringList{};
     // Clipped sub-trees: a rectangle and a polygon cut to a Clipping's box; a turned Clipping.
     // The GUI widgets after a click on the button, a drag of the slider and a tap on the switch: the
     // default and a game's skin, the slider's value track, the switch's track, the picker's colour.

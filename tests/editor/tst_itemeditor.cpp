@@ -119,6 +119,7 @@ private slots:
     void hiddenPanelStillGivesEveryObjectTheValues();
     void storageSkipsPreventStorageGroups();
     void savedItemIsRenamedAndLoadsBack();
+    void pictureControlShowsTheTargetsFolder();
     void aLevelKeepsTheEditorValues();
     void numberControlTakesItsRangeFromTheMetadata_data();
     void numberControlTakesItsRangeFromTheMetadata();
@@ -387,6 +388,25 @@ void ItemEditorTest::savedItemIsRenamedAndLoadsBack() {
     QCOMPARE(eval(QStringLiteral("return lamp.weight")).toDouble(), 2.0);
     QVERIFY(eval(QStringLiteral("return e.loadItem(\"%1\", \"Lantern\")").arg(folder())).toBool());
     QCOMPARE(eval(QStringLiteral("return lamp.weight")).toDouble(), 7.0);
+}
+
+void ItemEditorTest::pictureControlShowsTheTargetsFolder() {
+    for (const char* name : {"img/a-sd.png", "img/a-hd.png", "img/a-hd2.png", "img/b.png"})
+        writeText(m_dir.filePath(QLatin1String(name)), QStringLiteral("png"));
+    QVERIFY(startGame());
+    // The crate's picture is relative text of its document; the control holds where it points.
+    QQuickItem* picture = control(QStringLiteral("Crate"), QStringLiteral("picture"));
+    QVERIFY(picture);
+    const QString folderUrl = QUrl::fromLocalFile(folder()).toString();
+    QCOMPARE(eval(QStringLiteral("return String(c.value)"), picture).toString(),
+             folderUrl + QStringLiteral("img/a.png"));
+    // One thumbnail per picture, whatever resolution variants it has.
+    QCOMPARE(eval(QStringLiteral("return c.imageViewer.imageSources.join()"), picture).toString(),
+             folderUrl + QStringLiteral("img/a.png,") + folderUrl + QStringLiteral("img/b.png"));
+    QVERIFY(eval(QStringLiteral("return e.saveAllComponentsToJSONFile(\"%1\", \"pictures\")").arg(folder()))
+                .toBool());
+    const QString text = readText(folder() + QStringLiteral("pictures.json"));
+    QVERIFY2(text.contains(QLatin1String("\"picture\" : \"img/a.png\"")), qPrintable(text));
 }
 
 void ItemEditorTest::aLevelKeepsTheEditorValues() {

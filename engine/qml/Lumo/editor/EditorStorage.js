@@ -191,8 +191,13 @@ function createMaster(component) {
         console.debug("[ItemEditor] ERROR: creating editableComponent element failed!")
         return null
     }
-    for (var name2 in kinds)
-        holder[name2] = component.target[name2]
+    for (var name2 in kinds) {
+        var value = component.target[name2]
+        // A url property keeps the text it was given; relative text means the target's document.
+        if (kinds[name2] === "url" && value !== undefined && value !== null && String(value) !== "")
+            value = fileUtils.getPathUrl(String(value), component.target)
+        holder[name2] = value
+    }
     var master = panel.__editableComponentMaker.createObject(panel, {
         "external": true,
         "target": holder,

@@ -21,12 +21,33 @@ ItemEditorBaseDelegate {
         __folder = folder
         var sources = []
         if (folder !== "") {
+            // One thumbnail per picture: its resolution variants ("-sd", "-hd", "-hd2") are one image.
+            var seen = {}
             var names = fileUtils.listFiles(folder, ["*.png"])
-            names.sort()
-            for (var i = 0; i < names.length; ++i)
-                sources.push(folder + names[i])
+            for (var i = 0; i < names.length; ++i) {
+                var name = String(names[i]).replace(/-(?:sd|hd|hd2)\.png$/, ".png")
+                if (!seen[name]) {
+                    seen[name] = true
+                    sources.push(folder + name)
+                }
+            }
+            sources.sort()
         }
         viewer.imageSources = sources
+        Qt.callLater(control.__layoutViewer)
+    }
+    // The viewer stacks its thumbnails in columns, which lay themselves out only when the window is
+    // polished (never under the cocos renderer): inner ones first, then the outer one.
+    function __layoutViewer() {
+        if (control)
+            __forceLayouts(viewer)
+    }
+    function __forceLayouts(item) {
+        var children = item.children
+        for (var i = 0; i < children.length; ++i)
+            __forceLayouts(children[i])
+        if (typeof item.forceLayout === "function")
+            item.forceLayout()
     }
 
     onValueChanged: {
