@@ -34,6 +34,8 @@ class TestItemEditorGame : public QObject {
 private slots:
     void draggingASliderTunesEveryCrate_data();
     void draggingASliderTunesEveryCrate();
+    void typingIntoTheTextFieldRenamesEveryCrate_data();
+    void typingIntoTheTextFieldRenamesEveryCrate();
 };
 
 void TestItemEditorGame::draggingASliderTunesEveryCrate_data() {
@@ -73,6 +75,23 @@ void TestItemEditorGame::draggingASliderTunesEveryCrate() {
     QCOMPARE(widthOfColour(image, 45, QColor(0xc0, 0x30, 0x30)), expected);
     QCOMPARE(widthOfColour(image, 115, QColor(0xc0, 0x30, 0x30)), expected);
     QCOMPARE(widthOfColour(image, 40, QColor(0xe0, 0xe0, 0x40)), 20);
+}
+
+void TestItemEditorGame::typingIntoTheTextFieldRenamesEveryCrate_data() {
+    QTest::addColumn<QString>("renderer");
+    QTest::newRow("cocos") << "cocos";
+    QTest::newRow("qml") << "qml";
+}
+
+void TestItemEditorGame::typingIntoTheTextFieldRenamesEveryCrate() {
+    QFETCH(QString, renderer);
+    const LumoRun run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "30", "--dt",
+                                 "0.0166667", "--input", QStringLiteral(EDITOR_GAMES_DIR "/text/type.input"),
+                                 QStringLiteral(EDITOR_GAMES_DIR "/text/main.qml")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    const QStringList lines = editorLines(run.output);
+    QVERIFY2(lines.contains(QStringLiteral("crateA label Hühner")), qPrintable(lines.join('\n')));
+    QVERIFY2(lines.contains(QStringLiteral("crateB label Hühner")), qPrintable(lines.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestItemEditorGame)

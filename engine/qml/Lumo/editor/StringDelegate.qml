@@ -1,8 +1,8 @@
 import QtQuick 2.15
 import Lumo 1.0
 
-// A text: a one-line text field, 19 high, with a placeholder while it is empty. Typing changes the
-// value at every key.
+// A text: a one-line text field (TextInputLumo), 19 high, with a placeholder while it is empty. A
+// click opens it; what the player types changes the value at every key.
 ItemEditorBaseDelegate {
     id: control
 
@@ -18,35 +18,22 @@ ItemEditorBaseDelegate {
         width: control.width
         height: 19
         color: "#202830"
-        border.color: field.activeFocus ? "#6f9bd1" : "#404850"
+        border.color: field.inputOpen ? "#6f9bd1" : "#404850"
         border.width: 1
-        TextInput {
+        clip: true
+        TextInputLumo {
             id: field
-            anchors.fill: parent
-            anchors.leftMargin: 3
-            anchors.rightMargin: 3
-            verticalAlignment: TextInput.AlignVCenter
-            clip: true
+            x: 3
+            width: parent.width - 6
+            height: parent.height
+            placeholderText: "< Click here and enter text >"
+            placeholderColor: "#8090a0"
             color: "white"
             font.pixelSize: 11
-            onTextEdited: {
-                if (control.value !== text)
+            onTextChanged: {
+                if (inputOpen && control.value !== text)
                     control.value = text
             }
-        }
-        Text {
-            anchors.fill: field
-            verticalAlignment: Text.AlignVCenter
-            visible: field.text === "" && !field.activeFocus
-            text: "< Click here and enter text >"
-            color: "#8090a0"
-            font.pixelSize: 11
-            elide: Text.ElideRight
-        }
-        MouseArea {
-            anchors.fill: parent
-            enabled: !field.activeFocus
-            onClicked: field.forceActiveFocus()
         }
     }
 }

@@ -1,0 +1,33 @@
+import QtQuick 2.15
+import Lumo 1.0
+
+// Two crates of one editable type with a text property, renamed through the item editor's text
+// field; the new names are logged as "EDITOR ..." lines.
+GameWindow {
+    id: window
+    width: 320
+    height: 240
+    activeScene: scene
+
+    Scene {
+        id: scene
+        width: 320
+        height: 240
+
+        Rectangle { anchors.fill: parent; color: "#101418" }
+
+        component Crate: Rectangle {
+            property string label: ""
+            width: 30
+            height: 30
+            color: "#c03030"
+            onLabelChanged: console.log("EDITOR " + objectName + " label " + label)
+            EditableComponent { editableType: "Crate"; properties: ({ "label": {} }) }
+        }
+
+        Crate { objectName: "crateA"; x: 10; y: 30 }
+        Crate { objectName: "crateB"; x: 10; y: 100 }
+
+        ItemEditor { id: itemEditor; x: 170 }
+    }
+}
