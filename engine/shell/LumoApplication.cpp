@@ -384,6 +384,16 @@ int LumoApplication::startApplication() {
         m_view->rootContext()->setContextProperty(QStringLiteral("lumoScheduler"), m_quickScheduler);
         m_quickFrameDriver =
             new QuickFrameDriver(m_view, m_quickScheduler, m_system, m_runOptions.fixedDt, this);
+        // The game window hears of the background as it does from the cocos renderer's delegate.
+        for (auto [signal, name] : {std::pair{&QuickFrameDriver::applicationPaused, "applicationPaused"},
+                                    std::pair{&QuickFrameDriver::applicationResumed, "applicationResumed"}}) {
+            connect(m_quickFrameDriver, signal, this, [this, name = name] {
+                if (QObject* gameWindow = findGameWindowItem()) {
+                    qDebug("GameWindow: %s()", name);
+                    QMetaObject::invokeMethod(gameWindow, name);
+                }
+            });
+        }
         loadQmlFile();
         return m_loadFailed ? 1 : runQmlRenderer();
     }

@@ -2,15 +2,57 @@
 
 #include "LumoScheduler.h"
 
+#include <QGuiApplication>
+#include <QHash>
 #include <QQuickWindow>
+
+#include <SimpleAudioEngine.h>
+
+namespace {
+QHash<const QWindow*, QuickFrameDriver*>& drivers() {
+    static QHash<const QWindow*, QuickFrameDriver*> all;
+    return all;
+}
+} // namespace
 
 QuickFrameDriver::QuickFrameDriver(QQuickWindow* window, LumoScheduler* scheduler, QObject* system,
                                    double fixedStepSeconds, QObject* parent)
-    : QObject(parent), m_window(window), m_scheduler(scheduler), m_system(system) {
+    : QObject(parent), m_window(window), m_key(window), m_scheduler(scheduler), m_system(system) {
     // Emitted on the main thread once per frame, after the animations advanced and before the scene is
     // synchronised, so that the items the scheduler moved are painted in the same frame.
     if (window && fixedStepSeconds <= 0)
         connect(window, &QQuickWindow::afterAnimating, this, &QuickFrameDriver::frame);
+    if (window) {
+        drivers().insert(window, this);
+        connect(window, &QWindow::windowStateChanged, this, &QuickFrameDriver::updateBackground);
+    }
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &QuickFrameDriver::updateBackground);
+}
+
+QuickFrameDriver::~QuickFrameDriver() {
+    if (m_key && drivers().value(m_key) == this)
+        drivers().remove(m_key);
+}
+
+QuickFrameDriver* QuickFrameDriver::forWindow(const QWindow* window) {
+    return drivers().value(window, nullptr);
+}
+
+void QuickFrameDriver::updateBackground() {
+    const Qt::ApplicationState state = QGuiApplication::applicationState();
+    const bool background = state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended ||
+                            (m_window && (m_window->windowStates() & Qt::WindowMinimized));
+    if (background == m_background)
+        return;
+    m_background = background;
+    if (background) {
+        cocos2d::SimpleAudioEngine::sharedEngine()->pauseAllEffects();
+        emit applicationPaused();
+    } else {
+        m_clock.invalidate(); // the time spent away is not a frame
+        emit applicationResumed();
+        cocos2d::SimpleAudioEngine::sharedEngine()->resumeAllEffects();
+    }
 }
 
 void QuickFrameDriver::frame() {
@@ -21,6 +63,9 @@ void QuickFrameDriver::frame() {
 }
 
 void QuickFrameDriver::step(double dt) {
+    if (m_background)
+        return;
+    emit frameAdvanced(dt);
     if (!m_scheduler || (m_system && m_system->property("gamePaused").toBool()))
         return;
     m_scheduler->update(dt);

@@ -1,12 +1,16 @@
 // QuickFrameDriver: the engine's scheduler under the QML renderer is stepped once per painted frame of
-// the window (or by the run's own frame loop under a fixed step), never while the game is paused.
+// the window (or by the run's own frame loop under a fixed step), never while the game is paused; the
+// application in the background (hidden, suspended, its window minimised) pauses the whole frame and
+// says so, and coming back resumes it.
 
 #include "ISchedulable.h"
 #include "LumoScheduler.h"
 #include "QuickFrameDriver.h"
 
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -22,6 +26,8 @@ class TestQuickFrameDriver : public QObject {
 private slots:
     void stepsOncePerFrame_data();
     void stepsOncePerFrame();
+    void backgroundPausesTheFrame_data();
+    void backgroundPausesTheFrame();
 };
 
 void TestQuickFrameDriver::stepsOncePerFrame_data() {
@@ -56,6 +62,50 @@ void TestQuickFrameDriver::stepsOncePerFrame() {
     for (int i = 0; i < loopFrames; ++i)
         driver.step(fixedStep);
     QCOMPARE(counter.steps, steps);
+    scheduler.remove(&counter);
+}
+
+void TestQuickFrameDriver::backgroundPausesTheFrame_data() {
+    QTest::addColumn<int>("state"); // Qt::ApplicationState sent, or -1 for a minimised window
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("application hidden") << int(Qt::ApplicationHidden) << true;
+    QTest::newRow("application suspended") << int(Qt::ApplicationSuspended) << true;
+    QTest::newRow("window minimised") << -1 << true;
+    QTest::newRow("application inactive (another window has the focus)")
+        << int(Qt::ApplicationInactive) << false;
+}
+
+void TestQuickFrameDriver::backgroundPausesTheFrame() {
+    QFETCH(int, state);
+    QFETCH(bool, paused);
+    QQuickWindow window;
+    LumoScheduler scheduler;
+    CountingSchedulable counter;
+    scheduler.add(&counter, 1.0 / 60);
+    scheduler.setSchedulingMethod(LumoScheduler::None);
+    QuickFrameDriver driver(&window, &scheduler, nullptr, 0.02);
+    QCOMPARE(QuickFrameDriver::forWindow(&window), &driver);
+    QSignalSpy pausedSpy(&driver, &QuickFrameDriver::applicationPaused);
+    QSignalSpy resumedSpy(&driver, &QuickFrameDriver::applicationResumed);
+    QSignalSpy frames(&driver, &QuickFrameDriver::frameAdvanced);
+    driver.step(0.02);
+    if (state < 0)
+        window.setWindowStates(Qt::WindowMinimized);
+    else
+        QWindowSystemInterface::handleApplicationStateChanged(Qt::ApplicationState(state), true);
+    QWindowSystemInterface::flushWindowSystemEvents();
+    driver.step(0.02);
+    QCOMPARE(pausedSpy.count(), paused ? 1 : 0);
+    QCOMPARE(counter.steps, paused ? 1 : 2);
+    QCOMPARE(frames.count(), paused ? 1 : 2);
+    // Back in front: the frames go on.
+    if (state < 0)
+        window.setWindowStates(Qt::WindowNoState);
+    QWindowSystemInterface::handleApplicationStateChanged(Qt::ApplicationActive, true);
+    QWindowSystemInterface::flushWindowSystemEvents();
+    driver.step(0.02);
+    QCOMPARE(resumedSpy.count(), paused ? 1 : 0);
+    QCOMPARE(counter.steps, paused ? 2 : 3);
     scheduler.remove(&counter);
 }
 
