@@ -1,7 +1,9 @@
 #include "ParticleSettings.h"
 
+#include <QImageReader>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,11 +13,24 @@
 using namespace cocos2d;
 
 namespace {
+// Bounds of what reaches the kit, so that values from files (1e300, NaN) stay finite numbers the
+// simulation can add and multiply: particle sizes in pixels, every other length, speed, acceleration,
+// angle or time.
+constexpr double kMaxSize = 4096;
+constexpr double kMaxMagnitude = 1e6;
+
+float bounded(double value, double limit = kMaxMagnitude) {
+    return std::isnan(value) ? 0.0f : float(std::clamp(value, -limit, limit));
+}
+float particleSize(double value) {
+    return bounded(value, kMaxSize);
+}
+
 ccColor4F toColor4F(const QColor& c) {
     return ccColor4F{float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF())};
 }
 CCPoint toPoint(const QPointF& p) {
-    return CCPoint(float(p.x()), float(p.y()));
+    return CCPoint(bounded(p.x()), bounded(p.y()));
 }
 } // namespace
 
@@ -54,6 +69,16 @@ bool ParticleSettings::applyTexture(CCParticleSystemQuad* system) const {
         system->setTextureFileName(std::string());
         return true;
     }
+    if (!kitTextures) {
+        if (!QImageReader(texturePath).canRead()) {
+            qWarning().noquote() << "ParticleSettings: WARNING: cannot load the particle texture"
+                                 << texturePath;
+            return false;
+        }
+        system->setTexture(nullptr);
+        system->setTextureFileName(texturePath.toStdString());
+        return true;
+    }
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.toUtf8().constData());
     if (!texture)
         return false;
@@ -63,47 +88,47 @@ bool ParticleSettings::applyTexture(CCParticleSystemQuad* system) const {
 }
 
 void ParticleSettings::configure(CCParticleSystemQuad* system, const char* who) {
-    system->setAngle(float(angle));
-    system->setAngleVar(float(angleVariance));
+    system->setAngle(bounded(angle));
+    system->setAngleVar(bounded(angleVariance));
     system->setBlendFunc(ccBlendFunc{GLenum(blendFuncSource), GLenum(blendFuncDestination)});
     system->setStartColor(toColor4F(startColor));
     system->setStartColorVar(toColor4F(startColorVariance));
     system->setEndColor(toColor4F(finishColor));
     system->setEndColorVar(toColor4F(finishColorVariance));
-    system->setStartSize(float(startParticleSize));
-    system->setStartSizeVar(float(startParticleSizeVariance));
-    system->setEndSize(float(finishParticleSize));
-    system->setEndSizeVar(float(finishParticleSizeVariance));
+    system->setStartSize(particleSize(startParticleSize));
+    system->setStartSizeVar(particleSize(startParticleSizeVariance));
+    system->setEndSize(particleSize(finishParticleSize));
+    system->setEndSizeVar(particleSize(finishParticleSizeVariance));
     system->setPosVar(toPoint(sourcePositionVariance));
     if (emitterType == Gravity) {
         system->setEmitterMode(kCCParticleModeGravity);
         system->setGravity(toPoint(gravity));
-        system->setSpeed(float(speed));
-        system->setSpeedVar(float(speedVariance));
-        system->setRadialAccel(float(radialAcceleration));
-        system->setRadialAccelVar(float(radialAccelVariance));
-        system->setTangentialAccel(float(tangentialAcceleration));
-        system->setTangentialAccelVar(float(tangentialAccelVariance));
+        system->setSpeed(bounded(speed));
+        system->setSpeedVar(bounded(speedVariance));
+        system->setRadialAccel(bounded(radialAcceleration));
+        system->setRadialAccelVar(bounded(radialAccelVariance));
+        system->setTangentialAccel(bounded(tangentialAcceleration));
+        system->setTangentialAccelVar(bounded(tangentialAccelVariance));
     } else if (emitterType == Radius) {
         system->setEmitterMode(kCCParticleModeRadius);
-        system->setRotatePerSecond(float(rotatePerSecond));
-        system->setRotatePerSecondVar(float(rotatePerSecondVariance));
-        system->setStartRadius(float(minRadius));
-        system->setStartRadiusVar(float(minRadiusVariance));
-        system->setEndRadius(float(maxRadius));
-        system->setEndRadiusVar(float(maxRadiusVariance));
+        system->setRotatePerSecond(bounded(rotatePerSecond));
+        system->setRotatePerSecondVar(bounded(rotatePerSecondVariance));
+        system->setStartRadius(bounded(minRadius));
+        system->setStartRadiusVar(bounded(minRadiusVariance));
+        system->setEndRadius(bounded(maxRadius));
+        system->setEndRadiusVar(bounded(maxRadiusVariance));
     } else if (emitterType != loggedEmitterType) {
         loggedEmitterType = emitterType;
         qWarning().nospace() << "WARNING: " << who << ": unsupported emitterType: " << emitterType
                              << " should be either 0 (Gravity) or 1 (Radius)";
     }
-    system->setStartSpin(float(rotationStart));
-    system->setStartSpinVar(float(rotationStartVariance));
-    system->setEndSpin(float(rotationEnd));
-    system->setEndSpinVar(float(rotationEndVariance));
-    system->setLife(float(particleLifespan));
-    system->setLifeVar(float(particleLifespanVariance));
-    system->setDuration(duration < 0 ? float(kCCParticleDurationInfinity) : float(duration));
-    system->setEmissionRate(std::isfinite(emissionRate) ? float(emissionRate) : 0.0f);
+    system->setStartSpin(bounded(rotationStart));
+    system->setStartSpinVar(bounded(rotationStartVariance));
+    system->setEndSpin(bounded(rotationEnd));
+    system->setEndSpinVar(bounded(rotationEndVariance));
+    system->setLife(bounded(particleLifespan));
+    system->setLifeVar(bounded(particleLifespanVariance));
+    system->setDuration(duration < 0 ? float(kCCParticleDurationInfinity) : bounded(duration));
+    system->setEmissionRate(std::isfinite(emissionRate) ? bounded(emissionRate) : 0.0f);
     system->setPositionType(positionType);
 }

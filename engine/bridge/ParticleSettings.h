@@ -39,6 +39,9 @@ struct ParticleSettings {
     QString texturePath;
     // The unsupported emitter type last logged, so that one value is logged once.
     int loggedEmitterType = 0;
+    // False when the system is not drawn by the kit (the QML renderer paints it): the texture is then
+    // only checked to be a readable picture and named, not loaded into the kit's texture cache.
+    bool kitTextures = true;
 
     // maxParticles / particleLifespan, or 0 while the lifespan is not positive.
     static double emissionRateFor(int maxParticles, double lifespan);
@@ -52,6 +55,6 @@ struct ParticleSettings {
     // Every setting except the capacity and the texture onto an existing system; an emitter type other
     // than 0 and 1 is logged once per value (naming who) and its mode's values are left alone.
     void configure(cocos2d::CCParticleSystemQuad* system, const char* who);
-    // Loads texturePath onto the system; false (the cache logged why) when it cannot be loaded.
+    // Loads texturePath onto the system; false (with one log line) when it cannot be loaded.
     bool applyTexture(cocos2d::CCParticleSystemQuad* system) const;
 };

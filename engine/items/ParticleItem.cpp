@@ -1,5 +1,8 @@
 #include "ParticleItem.h"
 
+#include "ItemGeometry.h"
+#include "ParticlePainter.h"
+#include "QuickFrameDriver.h"
 #include "SourcePath.h"
 
 #include <QFile>
@@ -7,6 +10,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlContext>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTransformNode>
 #include <QSaveFile>
 #include <QtDebug>
 
@@ -14,6 +20,7 @@
 
 #include <CCFileUtils.h>
 #include <CCParticleSystemQuad.h>
+#include <CCPoolManager.h>
 
 using namespace cocos2d;
 
@@ -68,6 +75,10 @@ ParticleItem::~ParticleItem() {
         m_system->release(); // the node lets go of its child when it goes
         m_system = nullptr;
     }
+    if (m_quickHost)
+        m_quickHost->release();
+    if (m_quickInversion)
+        m_quickInversion->release();
 }
 
 template <class T> bool ParticleItem::acceptChange(const char* name, const T& current, const T& value) {
@@ -270,7 +281,7 @@ void ParticleItem::positionOrRotationChanged() {
 
 void ParticleItem::componentComplete() {
     CCNodeItem::componentComplete();
-    if (!m_fileName.isEmpty() && m_node)
+    if (!m_fileName.isEmpty())
         loadSettingsFile();
 }
 
@@ -289,9 +300,95 @@ void ParticleItem::setup() {
         connect(settings, SIGNAL(particlesEnabledChanged()), this, SLOT(enableStatusChanged()));
         m_enabled = settings->property("particlesEnabled").toBool();
     }
+    if (!m_wrapper)
+        setupQuickHost();
     m_setUp = true;
     if (m_autoStart)
         start();
+}
+
+void ParticleItem::setupQuickHost() {
+    m_settings.kitTextures = false;
+    m_quickHost = new CCNode();
+    m_quickHost->init();
+    m_quickInversion = new CCNode();
+    m_quickInversion->init();
+    setFlag(ItemHasContents, true);
+    if (QuickFrameDriver* driver = QuickFrameDriver::forWindow(window()))
+        m_quickClock = connect(driver, &QuickFrameDriver::frameAdvanced, this, &ParticleItem::quickFrame);
+    placeQuickHost();
+}
+
+void ParticleItem::placeQuickHost() {
+    // Item point (u, -v) is kit point (u, v) of the item's node; the scene's y runs down from the
+    // window's top, the kit's world y up from its bottom.
+    bool ok = false;
+    const QTransform t = itemTransform(nullptr, &ok);
+    const double height = window() ? window()->height() : 0;
+    const double a = t.m11(), b = -t.m12(), c = -t.m21(), d = t.m22();
+    const double sx = std::hypot(a, b);
+    if (!ok || sx <= 0)
+        return;
+    const double cosine = a / sx, sine = -b / sx;
+    m_quickHost->setPosition(ccp(float(t.dx()), float(height - t.dy())));
+    m_quickHost->setRotation(float(std::atan2(sine, cosine) * 180 / M_PI));
+    m_quickHost->setScaleX(float(sx));
+    m_quickHost->setScaleY(float(std::abs(cosine) > std::abs(sine) ? d / cosine : c / sine));
+    m_quickInversion->setRotation(parentItem() ? float(ItemGeometry::rotation(parentItem())) : 0.0f);
+}
+
+void ParticleItem::quickFrame(double dtSeconds) {
+    // What the kit made for later release goes at the end of a frame, as the director's loop does it.
+    CCPoolManager::sharedPoolManager()->pop();
+    if (!m_system)
+        return;
+    placeQuickHost();
+    if (m_quickSystemIsNew) {
+        // The kit's scheduler takes a system made during a frame's tick from the next tick on.
+        m_quickSystemIsNew = false;
+        return;
+    }
+    m_system->step(float(dtSeconds)); // may end the effect (the end timer) or remove the system
+    update();
+}
+
+QSGNode* ParticleItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+    QQuickWindow* win = window();
+    if (m_wrapper || !win || !m_system || m_system->getParticleCount() == 0 || win->width() <= 0 ||
+        win->height() <= 0) {
+        delete oldNode;
+        return nullptr;
+    }
+    if (m_quickTexturePath != m_settings.texturePath) {
+        m_quickTexturePath = m_settings.texturePath;
+        m_quickTexture =
+            m_quickTexturePath.isEmpty()
+                ? QImage()
+                : QImage(m_quickTexturePath).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    // A picture of the whole window, in scene coordinates, under the inverse of the item's transform.
+    const qreal dpr = win->effectiveDevicePixelRatio();
+    const QSize size(int(std::ceil(win->width() * dpr)), int(std::ceil(win->height() * dpr)));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const QTransform worldToImage = QTransform(dpr, 0, 0, -dpr, 0, win->height() * dpr);
+    ParticlePainter::paint(*m_system, m_quickTexture, worldToImage, image, m_quickScratch);
+
+    auto* transformNode = static_cast<QSGTransformNode*>(oldNode);
+    if (!transformNode) {
+        transformNode = new QSGTransformNode();
+        QSGImageNode* imageNode = win->createImageNode();
+        imageNode->setOwnsTexture(true);
+        transformNode->appendChildNode(imageNode);
+    }
+    bool ok = false;
+    const QTransform sceneToItem = itemTransform(nullptr, &ok).inverted();
+    transformNode->setMatrix(QMatrix4x4(sceneToItem));
+    auto* imageNode = static_cast<QSGImageNode*>(transformNode->firstChild());
+    imageNode->setTexture(win->createTextureFromImage(image));
+    imageNode->setFiltering(QSGTexture::Nearest);
+    imageNode->setRect(QRectF(0, 0, win->width(), win->height()));
+    return transformNode;
 }
 
 void ParticleItem::enableStatusChanged() {
@@ -303,7 +400,7 @@ void ParticleItem::enableStatusChanged() {
 }
 
 void ParticleItem::start() {
-    if (!m_enabled || !m_node)
+    if (!m_enabled || !owner())
         return;
     setRunningState(true);
     const bool finite = m_settings.duration > 0;
@@ -320,9 +417,12 @@ void ParticleItem::start() {
         }
         m_system = system;
         m_system->retain();
-        m_node->addChild(m_system);
-        if (m_node->getParent())
+        owner()->addChild(m_system);
+        if (m_node && m_node->getParent())
             m_system->setRotationInversionNode(m_node->getParent());
+        else if (m_quickHost)
+            m_system->setRotationInversionNode(m_quickInversion);
+        m_quickSystemIsNew = m_quickHost != nullptr;
         m_system->setIsAutoRemoveOnFinish(false);
         m_system->setStepListener([this](float dt) { onSystemStep(dt); });
         if (finite)
@@ -338,7 +438,7 @@ void ParticleItem::start() {
 }
 
 void ParticleItem::stop() {
-    if (!m_node || !m_system)
+    if (!owner() || !m_system)
         return;
     m_system->stopSystem();
     setRunningState(false);
@@ -347,7 +447,7 @@ void ParticleItem::stop() {
 }
 
 void ParticleItem::stopLivingParticles() {
-    if (!m_node)
+    if (!owner())
         return;
     if (m_system) {
         m_system->resetSystem();
@@ -360,7 +460,7 @@ void ParticleItem::stopLivingParticles() {
 
 void ParticleItem::removeSystem() {
     m_system->setStepListener(nullptr);
-    m_node->removeChild(m_system, true);
+    owner()->removeChild(m_system, true);
     m_system->release();
     m_system = nullptr;
     m_endTimeLeft = -1;
@@ -443,7 +543,7 @@ void ParticleItem::applyFileValue(const QString& name, const QJsonValue& value, 
 }
 
 void ParticleItem::saveAsPList(const QUrl& file) {
-    if (file.isEmpty() || !m_node || !m_system)
+    if (file.isEmpty() || !owner() || !m_system)
         return;
     const QString path = localFile(SourcePath::resolvedUrl(this, file));
     const CCParticleSystemQuad* s = m_system;

@@ -4,6 +4,8 @@
 #include "ParticleSettings.h"
 
 #include <QColor>
+#include <QImage>
+#include <QMetaObject>
 #include <QPointF>
 #include <QPointer>
 #include <QSet>
@@ -36,7 +38,12 @@ class CCParticleSystemQuad;
 // emits in the direction of the item's rotation (0 = to the right, clockwise).
 //
 // Emission is gated by the game window's settings.particlesEnabled (read at set-up, the first event
-// loop pass after creation); without a game window or the cocos renderer the item never emits.
+// loop pass after creation); without a game window the item never emits.
+//
+// Under the QML renderer the same kit system runs on its own, below a node that stands for the item in
+// the kit's world coordinates, stepped by the QML renderer's frame clock (QuickFrameDriver), and is
+// painted into a picture of the window (ParticlePainter), so that both renderers show the same
+// particles.
 // fileName: a JSON settings file whose first member (by name) holds property values; values set in
 // QML or by code win over the file's. saveAsPList writes the running system as a property list.
 // Timing (the end of a finite effect) follows the frame clock, not the wall clock.
@@ -286,6 +293,7 @@ signals:
 
 protected:
     void componentComplete() override;
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 private slots:
     void setup();
@@ -312,6 +320,12 @@ private:
     // Assigns one member of a settings file to the property of that name.
     void applyFileValue(const QString& name, const QJsonValue& value, const QUrl& fileUrl);
     void onSystemStep(float dt);
+    // The node the system hangs below: the item's own node, or under the QML renderer the stand-in.
+    cocos2d::CCNode* owner() const { return m_node ? m_node : m_quickHost; }
+    // QML renderer: the stand-in node, placed as the item is in the kit's world, and the frame clock.
+    void setupQuickHost();
+    void placeQuickHost();
+    void quickFrame(double dtSeconds);
 
     ParticleSettings m_settings;
     qreal m_duration = 0;
@@ -330,4 +344,12 @@ private:
     qreal m_lastRotation = 0;
     cocos2d::CCParticleSystemQuad* m_system = nullptr; // one reference held while it is a child of the node
     QPointer<QObject> m_settingsObject;
+    // QML renderer only.
+    cocos2d::CCNode* m_quickHost = nullptr;      // one reference; the system's parent
+    cocos2d::CCNode* m_quickInversion = nullptr; // one reference; carries the parent item's rotation
+    QMetaObject::Connection m_quickClock;
+    bool m_quickSystemIsNew = false; // built during this frame: stepped from the next one on
+    QImage m_quickTexture;
+    QString m_quickTexturePath;
+    QImage m_quickScratch;
 };

@@ -41,7 +41,8 @@ QuickFrameDriver* QuickFrameDriver::forWindow(const QWindow* window) {
 void QuickFrameDriver::updateBackground() {
     const Qt::ApplicationState state = QGuiApplication::applicationState();
     const bool background = state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended ||
-                            (m_window && (m_window->windowStates() & Qt::WindowMinimized));
+                            (qobject_cast<QWindow*>(m_window.data()) &&
+                             (static_cast<QWindow*>(m_window.data())->windowStates() & Qt::WindowMinimized));
     if (background == m_background)
         return;
     m_background = background;

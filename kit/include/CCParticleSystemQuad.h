@@ -20,6 +20,12 @@ public:
     bool initWithTotalParticles(unsigned numberOfParticles) override;
     void draw() override;
 
+    // The living particles as quads in this node's space, six vertices (two triangles) a particle,
+    // with their colours (premultiplied when the texture is, or without one) and texture coordinates;
+    // returns how many particles. What draw() sends to GL; another renderer may paint the same.
+    unsigned fillVertices();
+    const ccV3F_C4B_T2F* vertices() const { return m_vertices.data(); }
+
     // Draw calls made by every quad system since the counter was last reset (benchmarks, tests).
     static unsigned drawCallCount();
     static void resetDrawCallCount();

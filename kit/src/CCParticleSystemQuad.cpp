@@ -49,9 +49,7 @@ void CCParticleSystemQuad::resetDrawCallCount() {
     g_drawCalls = 0;
 }
 
-void CCParticleSystemQuad::draw() {
-    if (m_particleCount == 0)
-        return;
+unsigned CCParticleSystemQuad::fillVertices() {
     CCTexture2D* texture = getTexture();
     const bool premultiply = !texture || texture->hasPremultipliedAlpha();
     // Free particles stay where they were born in the world; relative ones where they were born in
@@ -94,7 +92,13 @@ void CCParticleSystemQuad::draw() {
         v[5] = corners[2];
         v += 6;
     }
+    return m_particleCount;
+}
 
+void CCParticleSystemQuad::draw() {
+    if (fillVertices() == 0)
+        return;
+    CCTexture2D* texture = getTexture();
     beginCustomDraw(); // the corners are in this node's space
     const ccBlendFunc blend = getBlendFunc();
     if (texture)

@@ -306,6 +306,13 @@ void tst_Conformance::bothRenderersAgree_data() {
         << "" << 0.02 << QStringList{"12,60=#202020",  "60,12=#202020",  "127,60=#202020",  "70,70=#202020",
                                      "160,40=#ff0000", "200,45=#ff0000", "154,100=#ff0000", "220,60=#202020"}
         << QStringList{};
+    // Particle effects drawn by the kit's system in both renderers, born from the same seed: a textured
+    // gravity fountain and a radius spiral of plain squares.
+    QTest::newRow("particles: a textured fountain and a radius spiral")
+        << "sprites/particles.qml" << 60 << ""
+        << "" << 0.002 << QStringList{"52,30=#ff4900",  "47,87=#ff7700",  "48,90=#ff7800", "115,49=#00b8d1",
+                                      "130,61=#00b9cf", "50,115=#000000", "120,60=#000000"}
+        << QStringList{};
     // A filled triangle, an outline, a checker texture repeated from the item's origin (its 4 x 4
     // squares stay square), a thick line with a corner, a half-transparent square.
     QTest::newRow("polygons and lines")

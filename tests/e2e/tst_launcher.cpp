@@ -287,8 +287,8 @@ void TestLauncher::pooledEntitiesAreHidden() {
 
 // A scene with a Sound, a BackgroundMusic and a Particle, run headless through the cocos renderer with
 // SDL's disk audio driver: the music (330 Hz, 0.5 s, looping) and the coin (1000 Hz) reach the
-// recorded stream, mixed together from the coin on, and the fountain is in the screenshot. The sound is
-// the same under the QML renderer.
+// recorded stream, mixed together from the coin on, and the fountain is in the screenshot; the same
+// under the QML renderer.
 void TestLauncher::soundMusicAndParticlesOfAScene_data() {
     QTest::addColumn<QString>("renderer");
     QTest::newRow("cocos") << QStringLiteral("cocos");
@@ -313,7 +313,7 @@ void TestLauncher::soundMusicAndParticlesOfAScene() {
     // 2 ms per 1024-frame buffer: the recorded stream runs about ten times faster than real time, so
     // that even a quick run records well beyond the coin.
     audio.insert(QStringLiteral("SDL_DISKAUDIODELAY"), QStringLiteral("2"));
-    const LumoRun run = runLumo({"run", "--headless", "--renderer", "cocos", "--frames", "60", "--dt",
+    const LumoRun run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "60", "--dt",
                                  "0.0166667", "--screenshot", shot, folder + QStringLiteral("/main.qml")},
                                 home.path(), audio);
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
@@ -340,10 +340,8 @@ void TestLauncher::soundMusicAndParticlesOfAScene() {
     const QImage image(shot);
     QVERIFY2(!image.isNull(), qPrintable(run.output));
     image.save(QStringLiteral(LUMO_BINARY_DIR "/tests/e2e/launcher-audio-%1.png").arg(renderer));
-    if (renderer == QLatin1String("cocos")) {
-        const int fountain = countPixels(image, QRect(100, 40, 120, 125), QColor(255, 120, 0), 80);
-        QVERIFY2(fountain > 200, qPrintable(QString::number(fountain)));
-    }
+    const int fountain = countPixels(image, QRect(100, 40, 120, 125), QColor(255, 120, 0), 80);
+    QVERIFY2(fountain > 200, qPrintable(QString::number(fountain)));
 }
 
 void TestLauncher::inputScriptsGiveTheirSignals_data() {

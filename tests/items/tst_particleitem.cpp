@@ -40,6 +40,8 @@ private slots:
     void settingsFiles_data();
     void settingsFiles();
     void savedPropertyListReadsBack();
+    void hugeValuesStayBounded_data();
+    void hugeValuesStayBounded();
     void mutatedSettingsFilesAreHarmless();
 
 private:
@@ -342,6 +344,55 @@ void tst_ParticleItem::settingsFiles() {
     QCOMPARE(p->particleLifespan(), 1.0);
     QCOMPARE(p->maxParticles(), maxParticles);
     QCOMPARE(p->objectName(), QString());
+}
+
+void tst_ParticleItem::hugeValuesStayBounded_data() {
+    QTest::addColumn<QByteArray>("body"); // the Particle's own settings
+    QTest::addColumn<QByteArray>("json"); // a settings file, or none
+    QTest::addColumn<unsigned>("capacity");
+    const QByteArray huge = "startParticleSize: 1e300; finishParticleSize: -1e300; speed: 1e300; "
+                            "gravity: Qt.point(1e300, -1e300); radialAcceleration: -1e300; duration: 1e300";
+    QTest::newRow("from QML") << "maxParticles: 200; particleLifespan: 1; " + huge << QByteArray() << 200u;
+    QTest::newRow("from a settings file, ten million particles")
+        << QByteArray("particleLifespan: 1")
+        << QByteArray("{\"a\": {\"maxParticles\": 10000000, \"startParticleSize\": 1e300, "
+                      "\"finishParticleSize\": 1e300, \"speed\": 1e300, \"gravity\": \"1e300,-1e300\", "
+                      "\"particleLifespan\": 1e300}}")
+        << 100000u;
+}
+
+// Sizes, speeds, accelerations and times from QML or a file reach the kit as finite numbers within
+// bounds (sizes at most 4096 pixels), the capacity stays capped, and what is drawn stays finite.
+void tst_ParticleItem::hugeValuesStayBounded() {
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, json);
+    QFETCH(unsigned, capacity);
+    QByteArray fileProperty;
+    if (!json.isEmpty()) {
+        QFile f(file("huge.json"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(json);
+        f.close();
+        fileProperty = "; fileName: \"" + QUrl::fromLocalFile(file("huge.json")).toString().toUtf8() + "\"";
+    }
+    if (capacity > 100000 - 1)
+        QTest::ignoreMessage(QtWarningMsg,
+                             "CCParticleSystem: WARNING: 10000000 particles asked for, capped at 100000");
+    ParticleItem* p = load("Particle { " + body + fileProperty + " }");
+    QVERIFY(p);
+    p->start();
+    CCParticleSystemQuad* system = p->particleSystem();
+    QVERIFY(system);
+    QCOMPARE(system->getTotalParticles(), capacity);
+    QCOMPARE(system->getStartSize(), 4096.0f);
+    QCOMPARE(system->getSpeed(), 1e6f);
+    QVERIFY(std::isfinite(system->getGravity().x) && std::isfinite(system->getLife()));
+    m_harness->frames(20);
+    const unsigned count = system->fillVertices();
+    QVERIFY(count > 0);
+    const ccV3F_C4B_T2F* v = system->vertices();
+    for (unsigned i = 0; i < count * 6; ++i)
+        QVERIFY2(std::isfinite(v[i].x) && std::isfinite(v[i].y), qPrintable(QString::number(i)));
 }
 
 // The saved list names the capacity and the texture without folders; the kit's reader builds the same

@@ -64,3 +64,6 @@ png("column-sd.png", 160, 120, lambda x, y: WHITE if y < 4 else ((128, 0, 0, 255
 
 # A texture for polygons: 16 x 8, a 2-pixel checker of orange and cyan.
 png("tiles.png", 16, 8, lambda x, y: ORANGE if (x // 4 + y // 4) % 2 == 0 else CYAN)
+
+# A particle: 8 x 8, white, its corners transparent.
+png("dot.png", 8, 8, lambda x, y: T if (x in (0, 7) and y in (0, 7)) else WHITE)
