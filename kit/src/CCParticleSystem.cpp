@@ -182,12 +182,15 @@ void CCParticleSystem::updateParticle(CCParticle& p, ccTime dt) {
         p.radius += p.deltaRadius * dt;
         p.pos = CCPoint(-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius);
     } else {
-        CCPoint radial;
-        const float length = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
-        if (length > 0)
-            radial = CCPoint(p.pos.x / length, p.pos.y / length);
-        const CCPoint tangential = CCPoint(-radial.y, radial.x) * p.tangentialAccel;
-        const CCPoint accel = radial * p.radialAccel + tangential + m_gravity;
+        CCPoint accel = m_gravity;
+        // The radial and tangential parts need the direction from the source; most effects have none.
+        if (p.radialAccel != 0 || p.tangentialAccel != 0) {
+            const float length = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
+            if (length > 0) {
+                const CCPoint radial(p.pos.x / length, p.pos.y / length);
+                accel = radial * p.radialAccel + CCPoint(-radial.y, radial.x) * p.tangentialAccel + m_gravity;
+            }
+        }
         p.dir = p.dir + accel * dt;
         p.pos = p.pos + p.dir * dt;
     }

@@ -73,9 +73,14 @@ unsigned CCParticleSystemQuad::fillVertices() {
         const ccColor4B color{toByte(p.color.r * k), toByte(p.color.g * k), toByte(p.color.b * k),
                               toByte(alpha)};
         const float half = p.size * 0.5f;
-        // Spin is clockwise: rotate the corner offsets by -rotation in this y-up space.
-        const float radians = -p.rotation * float(M_PI / 180.0);
-        const float c = std::cos(radians) * half, s = std::sin(radians) * half;
+        // Spin is clockwise: rotate the corner offsets by -rotation in this y-up space (most particles
+        // do not spin: no sine and cosine for them).
+        float c = half, s = 0;
+        if (p.rotation != 0) {
+            const float radians = -p.rotation * float(M_PI / 180.0);
+            c = std::cos(radians) * half;
+            s = std::sin(radians) * half;
+        }
         const CCPoint bl(centre.x - c + s, centre.y - s - c);
         const CCPoint br(centre.x + c + s, centre.y + s - c);
         const CCPoint tl(centre.x - c - s, centre.y - s + c);

@@ -40,6 +40,8 @@ private slots:
     void settingsFiles_data();
     void settingsFiles();
     void savedPropertyListReadsBack();
+    void spinAndRadialAccelerationMoveTheQuads_data();
+    void spinAndRadialAccelerationMoveTheQuads();
     void hugeValuesStayBounded_data();
     void hugeValuesStayBounded();
     void mutatedSettingsFilesAreHarmless();
@@ -344,6 +346,41 @@ void tst_ParticleItem::settingsFiles() {
     QCOMPARE(p->particleLifespan(), 1.0);
     QCOMPARE(p->maxParticles(), maxParticles);
     QCOMPARE(p->objectName(), QString());
+}
+
+void tst_ParticleItem::spinAndRadialAccelerationMoveTheQuads_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<double>("edgeDrop"); // bottom-left corner's y minus top-left's, 20 frames on
+    QTest::addColumn<bool>("movesOut");   // the particle moved away from where it was born
+    QTest::newRow("still") << QByteArray() << -10.0 << false;
+    QTest::newRow("spun a quarter turn") << QByteArray("rotationStart: 90; rotationEnd: 90") << 0.0 << false;
+    QTest::newRow("pushed out") << QByteArray("radialAcceleration: 300") << -10.0 << true;
+    QTest::newRow("pushed sideways") << QByteArray("tangentialAcceleration: 300") << -10.0 << true;
+}
+
+// One particle, born off the source, with no speed: its spin turns its quad and a radial or tangential
+// acceleration moves it.
+void tst_ParticleItem::spinAndRadialAccelerationMoveTheQuads() {
+    QFETCH(QByteArray, body);
+    QFETCH(double, edgeDrop);
+    QFETCH(bool, movesOut);
+    ParticleItem* p = load("Particle { x: 100; y: 100; autoStart: true; maxParticles: 1; particleLifespan: 1;"
+                           " startParticleSize: 10; finishParticleSize: 10; sourcePositionVariance: "
+                           "Qt.point(10, 10); " +
+                           body + " }");
+    QVERIFY(p);
+    m_harness->frames(66); // one particle a second: the first is born after a second
+    CCParticleSystemQuad* system = p->particleSystem();
+    QVERIFY(system);
+    QCOMPARE(system->fillVertices(), 1u);
+    const ccV3F_C4B_T2F* v = system->vertices();
+    const QPointF born((v[0].x + v[4].x) / 2, (v[0].y + v[4].y) / 2);
+    m_harness->frames(20);
+    QCOMPARE(system->fillVertices(), 1u);
+    v = system->vertices();
+    QVERIFY2(std::abs((v[0].y - v[2].y) - edgeDrop) < 1e-3, qPrintable(QString::number(v[0].y - v[2].y)));
+    const QPointF now((v[0].x + v[4].x) / 2, (v[0].y + v[4].y) / 2);
+    QCOMPARE(QLineF(born, now).length() > 1, movesOut);
 }
 
 void tst_ParticleItem::hugeValuesStayBounded_data() {
