@@ -8,6 +8,7 @@
 #include "CCRectangleManager.h"
 #include "CCSpriteManager.h"
 #include "CCTextManager.h"
+#include "CCVideoManager.h"
 #include "EngineScene.h"
 #include "FixedStepAnimationDriver.h"
 #include "ItemGeometry.h"
@@ -43,6 +44,7 @@ Cocos2DWrapper::Cocos2DWrapper(QQuickView* view, QObject* parent) : QObject(pare
     m_managers.push_back(new CCRectangleManager(this));
     m_managers.push_back(new CCTextManager(this));
     m_managers.push_back(new CCParticleManager(this));
+    m_managers.push_back(new CCVideoManager(this));
     m_managers.push_back(new CCNodeManager(this));
 
     // The hidden window gets its input only from this bridge, which emulates the mouse for the primary

@@ -15,6 +15,7 @@
 #include "PathResolver.h"
 #include "QuickFrameDriver.h"
 #include "System.h"
+#include "VideoViewItem.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -351,7 +352,9 @@ int LumoApplication::startApplication() {
             stats = std::make_unique<FrameStatistics>(m_runOptions.frames);
         unsigned drawnBefore = 0;
         app.setFrameObserver(
-            [this](unsigned frame) {
+            [this, lastFrame](unsigned frame) {
+                if (m_runOptions.frames && frame == lastFrame)
+                    waitForVideoFrames();
                 if (m_inputScript) {
                     // Handled now, so that the frame they are meant for sees them.
                     m_inputScript->deliverToKitWindow(frame);
@@ -421,6 +424,8 @@ int LumoApplication::runQmlRenderer() {
                                                             : QDateTime::currentMSecsSinceEpoch()));
         if (!m_animationDriver)
             QThread::msleep(16);
+        if (frame + 1 == frames && !m_runOptions.screenshotFile.isEmpty())
+            waitForVideoFrames();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (m_animationDriver) {
             m_animationDriver->advance(m_runOptions.fixedDt);
@@ -437,6 +442,16 @@ int LumoApplication::runQmlRenderer() {
     }
     writeScreenshot();
     return 0;
+}
+
+void LumoApplication::waitForVideoFrames() {
+    // Videos decode at the wall clock, not at the run's fixed step: the frame a screenshot shows waits
+    // for every video's first picture (or its failure).
+    if (m_runOptions.screenshotFile.isEmpty())
+        return;
+    if (!VideoViewItem::waitForFirstFrames(30000))
+        qWarning("LumoApplication: WARNING: a video had shown no picture after 30 s; the screenshot is taken "
+                 "without it");
 }
 
 void LumoApplication::paintQuickFrame() {

@@ -86,6 +86,8 @@ private:
     int runQmlRenderer();
     // Polishes, synchronises and paints the Qt Quick window now (one frame of the QML renderer).
     void paintQuickFrame();
+    // Before the frame of the screenshot: lets every video show its first picture (bounded wait).
+    void waitForVideoFrames();
     void applyRunOptionsAfterLoad();
     // LUMO_FRAMES, LUMO_FIXED_DT, LUMO_INPUT and LUMO_SCREENSHOT, for a game's own executable that
     // was given no run options (never in publish builds).

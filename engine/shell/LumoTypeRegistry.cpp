@@ -20,6 +20,7 @@
 #include "SoundEffect.h"
 #include "SpriteTypes.h"
 #include "TextTypes.h"
+#include "VideoViewItem.h"
 
 namespace LumoTypeRegistry {
 
@@ -48,6 +49,7 @@ void registerAll(bool qmlRendererEnabled) {
     qmlRegisterType<ItemEditor>(lumo, 1, 0, "ItemEditorBase");
     qmlRegisterType<ParticleItem>(lumo, 1, 0, "Particle");
     qmlRegisterType<ParticleSystem>(lumo, 1, 0, "ParticleSystem");
+    qmlRegisterType<VideoViewItem>(lumo, 1, 0, "Video");
     qmlRegisterUncreatableType<System>(lumo, 1, 0, "System",
                                        QStringLiteral("Creation of System is not allowed, this is set by the "
                                                       "system and only exists once in the application."));

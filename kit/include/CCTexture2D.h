@@ -26,6 +26,12 @@ public:
     bool initWithImageInAtlas(const CCImage& image);
     // Allocates an RGBA8888 texture of the given pixel size with undefined content.
     bool initWithSize(unsigned widthPixels, unsigned heightPixels);
+    // Replaces the whole picture of a texture made by initWithSize with rgba: widthPixels x
+    // heightPixels pixels of 4 bytes (R, G, B, A), rows top first and tightly packed. The GL texture is
+    // kept and written in place (no new storage), so that a picture that changes every frame (a video)
+    // costs one upload. False (and nothing changed) when the size differs from the texture's, the
+    // texture has no GL name of its own or there is no GL context. The caller does not pass ownership.
+    bool updatePixels(const void* rgba, unsigned widthPixels, unsigned heightPixels);
 
     CCSize getContentSize() const { return m_contentSize; } // points
     unsigned getPixelsWide() const { return m_pixelsWide; }

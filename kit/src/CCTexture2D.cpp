@@ -79,6 +79,22 @@ bool CCTexture2D::initWithSize(unsigned widthPixels, unsigned heightPixels) {
     return true;
 }
 
+bool CCTexture2D::updatePixels(const void* rgba, unsigned widthPixels, unsigned heightPixels) {
+    if (!rgba || !m_name || m_atlasPage || widthPixels != m_pixelsWide || heightPixels != m_pixelsHigh ||
+        m_format != kCCTexture2DPixelFormat_RGBA8888 || !CCEGLView::sharedOpenGLView().isOpenGLReady() ||
+        m_generation != CCEGLView::sharedOpenGLView().contextGeneration())
+        return false;
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(widthPixels),
+                    static_cast<GLsizei>(heightPixels), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    ccMarkFrameDirty();
+    return true;
+}
+
 bool CCTexture2D::initWithImageInAtlas(const CCImage& image) {
     if (!CCEGLView::sharedOpenGLView().isOpenGLReady() || !image.hasAlpha() ||
         s_defaultAlphaFormat != kCCTexture2DPixelFormat_RGBA8888 || image.image().isNull()) {

@@ -378,6 +378,14 @@ void tst_Conformance::bothRenderersAgree_data() {
                               << QStringList{"60,60=#ff0000",  "100,60=#00ff00",  "60,90=#202020",
                                              "130,60=#202020", "220,120=#0000ff", "182,82=#202020"}
                               << QStringList{};
+    // Videos in every fill mode, showing their first decoded picture (the screenshot waits for it).
+    QTest::newRow("video: stretched, fitted, cropped and unscaled pictures")
+        << "video/video.qml" << 3 << ""
+        << "" << 0.01 << QStringList{"40,20=#00ff00",  "40,50=#ff0000",  "40,80=#0000ff",  "115,14=#00ff00",
+                                     "115,25=#ff0000", "115,36=#0000ff", "85,25=#202020",  "145,25=#202020",
+                                     "115,60=#ff0000", "200,30=#00ff00", "200,50=#ff0000", "200,70=#0000ff",
+                                     "164,50=#202020", "200,20=#202020"}
+        << QStringList{};
 }
 
 void tst_Conformance::bothRenderersAgree() {

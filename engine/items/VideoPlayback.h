@@ -1,0 +1,86 @@
+#pragma once
+
+#include "VideoFrameConverter.h"
+
+#include <QImage>
+#include <QMediaPlayer>
+#include <QObject>
+#include <QUrl>
+
+class QVideoFrame;
+class QVideoSink;
+
+// The desktop video back end of the Video item, over Qt Multimedia (its FFmpeg back end unless
+// QT_MEDIA_BACKEND names another): opens a source, plays, pauses and stops it, loops it on request and
+// turns every decoded frame into the RGBX8888 picture both renderers draw (see VideoFrameConverter).
+//
+// Threads: the decoder delivers frames on its own threads; each reaches this object queued, on the
+// thread it lives in (the main thread), where the picture is written. Nothing else leaves that thread.
+//
+// Signals: started() when playback begins or resumes, paused() when it pauses, stopped() after stop()
+// of a playing or paused video, ended() when the end is reached without looping (a looping video starts
+// again and never ends). None of them follows a failure: a source that is missing, damaged or holds no
+// video logs one line, makes the status Error and plays nothing until another source is set.
+class VideoPlayback : public QObject {
+    Q_OBJECT
+public:
+    enum Status { Null, Loading, Ready, Error };
+    Q_ENUM(Status)
+
+    // who names the owner in log lines ("VideoViewItem").
+    explicit VideoPlayback(const char* who, QObject* parent = nullptr);
+    ~VideoPlayback() override;
+
+    // Opens url (a file, resource or network URL, already resolved); an empty URL closes the video.
+    void load(const QUrl& url);
+    void play();
+    void pause();
+    void stop();
+    void setLooping(bool looping) { m_looping = looping; }
+
+    Status status() const { return m_status; }
+    QString errorString() const { return m_errorString; }
+    bool isPlaying() const { return m_player.playbackState() == QMediaPlayer::PlayingState; }
+    // The last decoded picture (RGBX8888), null before the first frame.
+    const QImage& picture() const { return m_picture; }
+    // Pictures delivered since the source was set.
+    quint64 frameNumber() const { return m_frameNumber; }
+    // Frames that went through Qt's allocating conversion (see VideoFrameConverter).
+    int slowConversions() const { return m_converter.fallbackCount(); }
+    // True while the video is opening, or playing or paused without a picture yet.
+    bool awaitsFirstFrame() const;
+
+signals:
+    void statusChanged();
+    void pictureChanged();
+    void started();
+    void paused();
+    void stopped();
+    void ended();
+
+private:
+    void takeFrame(const QVideoFrame& frame);
+    void playbackStateChanged(QMediaPlayer::PlaybackState state);
+    // started(), paused() or stopped() for the player's new state.
+    void reportState(QMediaPlayer::PlaybackState state);
+    void mediaStatusChanged(QMediaPlayer::MediaStatus status);
+    void fail(const QString& reason);
+    void setStatus(Status status);
+    void restart();
+
+    const char* m_who;
+    QMediaPlayer m_player;
+    QVideoSink* m_sink;
+    VideoFrameConverter m_converter;
+    QImage m_picture;
+    quint64 m_frameNumber = 0;
+    QUrl m_source;
+    QString m_errorString;
+    Status m_status = Null;
+    bool m_looping = false;
+    bool m_stopRequested = false;
+    bool m_restarting = false; // a looping video going back to its start: no stopped() or started()
+    bool m_wantsPlay = false;  // play() called and neither pause() nor stop() since
+    // The player's state reached while the source was still opening, reported when it is Ready.
+    QMediaPlayer::PlaybackState m_stateWhileLoading = QMediaPlayer::StoppedState;
+};
