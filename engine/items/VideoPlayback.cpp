@@ -40,7 +40,6 @@ void VideoPlayback::load(const QUrl& url) {
     m_picture = QImage();
     emit pictureChanged();
     // A new source starts from a clean state: no failure of the old one is kept.
-    m_status = Null;
     setStatus(url.isEmpty() ? Null : Loading);
     m_player.setSource(url); // may fail at once (a missing file), reported through fail()
 }
