@@ -8,6 +8,7 @@
 #include "BridgeHarness.h"
 #include "CCVideoManager.h"
 #include "Cocos2DWrapper.h"
+#include "MessageCapture.h"
 #include "VideoFrameLayout.h"
 #include "VideoViewItem.h"
 
@@ -50,25 +51,6 @@ Colour pictureColour(const VideoViewItem* video) {
     return picture.isNull() ? Other : colourOf(picture.pixel(picture.width() / 2, picture.height() / 2));
 }
 
-// Warnings printed while alive, in order.
-class LogCapture {
-public:
-    LogCapture() {
-        s_lines.clear();
-        m_previous =
-            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-                if (type == QtWarningMsg || type == QtCriticalMsg)
-                    s_lines << text;
-            });
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    QStringList lines(const QString& containing) const { return s_lines.filter(containing); }
-
-private:
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-
 } // namespace
 
 class tst_VideoViewItem : public QObject {
@@ -95,6 +77,7 @@ private:
 
 void tst_VideoViewItem::initTestCase() {
     qmlRegisterType<VideoViewItem>("Lumo", 1, 0, "Video");
+    MessageCapture::install();
     QVERIFY(QFile::exists(clip("segments.mp4")));
 }
 
@@ -124,7 +107,6 @@ void tst_VideoViewItem::settingChangesOnce_data() {
 void tst_VideoViewItem::settingChangesOnce() {
     QFETCH(QByteArray, property);
     QFETCH(QVariant, value);
-    LogCapture log; // "other.mp4" does not exist: its failure is logged, not printed
     auto video = make("");
     QVERIFY(video);
     const QMetaProperty meta = video->metaObject()->property(video->metaObject()->indexOfProperty(property));
@@ -283,7 +265,7 @@ void tst_VideoViewItem::badSourceFailsOnce() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    LogCapture log;
+    MessageCapture::clear();
     auto video = make("autoPlay: true");
     QVERIFY(video);
     QSignalSpy started(video.get(), &VideoViewItem::started);
@@ -299,9 +281,10 @@ void tst_VideoViewItem::badSourceFailsOnce() {
     QCOMPARE(started.count(), 0);
     QCOMPARE(ended.count(), 0);
     QVERIFY(video->playback()->picture().isNull());
-    const QStringList lines = log.lines(QStringLiteral("VideoViewItem: WARNING: cannot play"));
-    QVERIFY2(lines.size() == 1, qPrintable(lines.join(QLatin1Char('\n'))));
-    QVERIFY(lines.first().contains(name));
+    const QString line = QStringLiteral("VideoViewItem: WARNING: cannot play \"%1\"")
+                             .arg(QUrl::fromLocalFile(path).toString());
+    QCOMPARE(MessageCapture::count(QStringLiteral("VideoViewItem: WARNING:")), 1);
+    QCOMPARE(MessageCapture::count(line), 1);
 
     video->setSource(QUrl::fromLocalFile(clip("segments.mp4")));
     QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, kWaitMs);
