@@ -285,6 +285,12 @@ void AbstractCCNodeManager::invokeForItem(QQuickItem* item, const char* slot) {
     m_senderItem = previous;
 }
 
+void AbstractCCNodeManager::refreshVisibility(QQuickItem* item) {
+    invokeForItem(item, SLOT(itemVisibleChanged()));
+    if (const char* slot = m_opacitySlots.value(item, nullptr))
+        invokeForItem(item, slot);
+}
+
 void AbstractCCNodeManager::itemReparented(QQuickItem* item) {
     if (!nodeForItem(item))
         return;

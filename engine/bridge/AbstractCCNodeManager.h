@@ -58,6 +58,9 @@ public:
     // given another parent item): the connections to its ancestors follow the new ones, and what they
     // decide (its opacity, the scale its content is painted at) is brought up to date.
     virtual void itemReparented(QQuickItem* item);
+    // Shows or hides the item's node again as its visibility and opacity decide (after the bridge hid
+    // it for a while).
+    void refreshVisibility(QQuickItem* item);
 
 public slots:
     // The item moved (x or y).

@@ -1,11 +1,15 @@
 #include "CCFlickableManager.h"
 
 #include "CCClipNode.h"
+#include "Cocos2DWrapper.h"
 #include "ItemGeometry.h"
+#include "QuickItemCulling.h"
 
 #include <QQuickItem>
 
 #include <cocos2d.h>
+
+#include <algorithm>
 
 using namespace cocos2d;
 
@@ -26,7 +30,37 @@ CCNode* CCFlickableManager::createNode(QQuickItem* item, CCNode* parentNode) {
     for (const char* signal : {SIGNAL(xChanged()), SIGNAL(yChanged()), SIGNAL(rotationChanged()),
                                SIGNAL(widthChanged()), SIGNAL(heightChanged())})
         connectItem(item, signal, SLOT(itemFlickableGeometryChanged()));
+    if (item->inherits("QQuickItemView"))
+        m_views.push_back(item);
     return node;
+}
+
+void CCFlickableManager::itemDestroyed(QObject* object) {
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), object), m_views.end());
+    AbstractCCNodeManager::itemDestroyed(object);
+}
+
+void CCFlickableManager::applyViewCulling() {
+    // Only this frame's culled delegates are kept: a destroyed one drops out by itself.
+    std::swap(m_culled, m_culledBefore);
+    m_culled.clear();
+    for (QQuickItem* view : m_views) {
+        auto* content = view->property("contentItem").value<QQuickItem*>();
+        if (!content)
+            continue;
+        for (QQuickItem* delegate : content->childItems()) {
+            CCNode* node = m_wrapper->getNodeFromObject(delegate);
+            if (!node)
+                continue;
+            if (QuickItemCulling::isCulled(delegate)) {
+                node->setIsVisible(false);
+                m_culled.push_back(delegate);
+            } else if (std::find(m_culledBefore.begin(), m_culledBefore.end(), delegate) !=
+                       m_culledBefore.end()) {
+                m_wrapper->refreshVisibility(delegate);
+            }
+        }
+    }
 }
 
 void CCFlickableManager::placeBaseNode(QQuickItem* item, CCNode* node) {

@@ -2,6 +2,8 @@
 
 #include "AbstractCCNodeManager.h"
 
+#include <vector>
+
 // Takes QML Flickables and the views built on them (ListView, GridView). A clip node hangs below the
 // parent node and the flickable's base node below the clip node. The items declared inside a
 // flickable (and a view's delegates) are child items of its content item, whose node hangs under the
@@ -15,6 +17,12 @@ public:
 
     bool handles(QObject* item) const override { return item->inherits("QQuickFlickable"); }
     cocos2d::CCNode* createNode(QQuickItem* item, cocos2d::CCNode* parentNode) override;
+    void itemDestroyed(QObject* object) override;
+
+    // Once per frame, before drawing: the delegates a list or grid view keeps in its cache buffer,
+    // outside the area it shows, are culled by Qt Quick and not drawn; their nodes are hidden likewise,
+    // and shown again (as their managers decide) when the view brings them into sight.
+    void applyViewCulling();
 
 public slots:
     // The flickable's own moves, turns and size changes place the base node at once, with the clip.
@@ -26,4 +34,8 @@ public slots:
 
 private:
     void placeBaseNode(QQuickItem* item, cocos2d::CCNode* node);
+
+    std::vector<QQuickItem*> m_views;     // the list and grid views among this manager's items
+    std::vector<QObject*> m_culled;       // delegates whose nodes the culling hid this frame
+    std::vector<QObject*> m_culledBefore; // ... and the frame before (both reused)
 };

@@ -37,7 +37,8 @@ using namespace cocos2d;
 
 Cocos2DWrapper::Cocos2DWrapper(QQuickView* view, QObject* parent) : QObject(parent), m_view(view) {
     // The order in which the managers are asked whether they take an item.
-    m_managers.push_back(new CCFlickableManager(this));
+    m_flickableManager = new CCFlickableManager(this);
+    m_managers.push_back(m_flickableManager);
     m_animatedSpriteManager = new CCAnimatedSpriteManager(this);
     m_managers.push_back(m_animatedSpriteManager);
     m_managers.push_back(new CCSpriteManager(this));
@@ -76,6 +77,7 @@ Cocos2DWrapper::~Cocos2DWrapper() {
         delete manager;
     m_managers.clear();
     m_animatedSpriteManager = nullptr;
+    m_flickableManager = nullptr;
     for (CCNode* held : std::as_const(m_detached))
         held->release();
     m_detached.clear();
@@ -203,6 +205,12 @@ bool Cocos2DWrapper::attachOwnNode(QQuickItem* item, CCNode* outermost) {
     m_placements.insert(item, {outermost, parentItem, nullptr, nullptr});
     follow(item);
     return true;
+}
+
+void Cocos2DWrapper::refreshVisibility(QQuickItem* item) {
+    const auto it = m_placements.constFind(item);
+    if (it != m_placements.constEnd() && it->manager)
+        it->manager->refreshVisibility(item);
 }
 
 CCNode* Cocos2DWrapper::outermostOf(QObject* item, const Placement& placement) const {
@@ -469,6 +477,8 @@ void Cocos2DWrapper::frameTick(double dtSeconds) {
     if (m_scheduler && m_system && !m_system->property("gamePaused").toBool())
         m_scheduler->update(dtSeconds);
     applyTreeChanges();
+    if (m_flickableManager)
+        m_flickableManager->applyViewCulling();
     applyPendingGeometry();
 }
 

@@ -20,6 +20,7 @@ class LumoScheduler;
 class EngineScene;
 class AbstractCCNodeManager;
 class CCAnimatedSpriteManager;
+class CCFlickableManager;
 class FixedStepAnimationDriver;
 namespace cocos2d {
 class CCNode;
@@ -116,6 +117,8 @@ public slots:
     // layer, with the item's z, and from then on moves it with the item when it gets another parent.
     // False (and a log line) without a root layer.
     bool attachOwnNode(QQuickItem* item, cocos2d::CCNode* outermost);
+    // Lets the manager that made item's node show or hide it as the item's visibility and opacity say.
+    void refreshVisibility(QQuickItem* item);
     void setNodeFromObject(QQuickItem* item, cocos2d::CCNode* node);
     void setLumoContentScaleFactor(qreal scaleFactor);
     void setAppStarted(bool started) { m_appStarted = started; }
@@ -176,6 +179,7 @@ private:
     QHash<QObject*, cocos2d::CCNode*> m_nodes;
     std::vector<AbstractCCNodeManager*> m_managers;
     CCAnimatedSpriteManager* m_animatedSpriteManager = nullptr;
+    CCFlickableManager* m_flickableManager = nullptr;
     EngineScene* m_rootLayer = nullptr;
     QQuickView* m_view;
     bool m_initialised = false;

@@ -149,6 +149,19 @@ void tst_Conformance::bothRenderersAgree_data() {
                                      "110,20=#000000",  "110,60=#ffff00", "140,20=#000000", "10,70=#00ffff",
                                      "170,110=#008080", "170,50=#000000", "170,80=#000000", "200,20=#000000"}
         << QStringList{"conformance: tree changed"};
+    // Delegates that views without clipping hold in their cache buffer are not drawn; scrolled into
+    // sight, they are.
+    QTest::newRow("views keep their cache buffers out of sight")
+        << "cachebuffer.qml" << 3 << ""
+        << "" << 0.005 << QStringList{"50,30=#202020",  "50,55=#ff2600",  "50,125=#ff4d00", "50,145=#202020",
+                                      "140,30=#202020", "140,55=#0040ff", "140,155=#202020"}
+        << QStringList{};
+    QTest::newRow("views show their cached delegates when scrolled back")
+        << "cachebuffer.qml" << 20 << ""
+        << "" << 0.005
+        << QStringList{"50,55=#202020", "50,65=#ff0000", "50,145=#202020", "140,65=#000dff",
+                       "140,155=#202020"}
+        << QStringList{};
     // Moved under a half-transparent holder, a rectangle and a sprite of a shared sheet take its opacity
     // (the sprite drawn on top of the holder's own), a polygon and a text under a holder scaled by 2 its
     // scale; then the holder's opacity change reaches them.

@@ -1,0 +1,11 @@
+#include "QuickItemCulling.h"
+
+#include <QtQuick/private/qquickitem_p.h>
+
+namespace QuickItemCulling {
+
+bool isCulled(const QQuickItem* item) {
+    return item && QQuickItemPrivate::get(item)->culled;
+}
+
+} // namespace QuickItemCulling
