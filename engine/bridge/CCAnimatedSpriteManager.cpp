@@ -199,21 +199,26 @@ void CCAnimatedSpriteManager::makeListedBatchNodes(QQuickItem* container) {
 }
 
 bool CCAnimatedSpriteManager::makeSprite(QQuickItem* spriteItem, QQuickItem* sequence, CCNode* baseNode) {
+    // A relative name is meant relative to the document of the object that holds it.
     QUrl source = spriteItem->property("source").toUrl();
-    if (source.isEmpty() && sequence)
+    const QObject* sourceHolder = spriteItem;
+    if (source.isEmpty() && sequence) {
         source = sequence->property("spriteSheetSource").toUrl();
+        sourceHolder = sequence;
+    }
     const QUrl sheet = spriteItem->property("spriteSheetFilename").toUrl();
     if (source.isEmpty() && sheet.isEmpty())
         return false;
     const bool json = sheet.toString().contains(QLatin1String(".json"));
     const QString texturePath =
-        SourcePath::fromUrl(json ? sequence->property("spriteSheetSourceForJsonFile").toUrl() : source);
+        json ? SourcePath::forObject(sequence, sequence->property("spriteSheetSourceForJsonFile").toUrl())
+             : SourcePath::forObject(sourceHolder, source);
     if (texturePath.isEmpty())
         return false;
     int pixelFormat = ownOrSequence(spriteItem, sequence, "pixelFormat").toInt();
     const QVariant batchZ = ownOrSequence(spriteItem, sequence, "spriteBatchNodeZ");
     const SpriteSheet* sheetData =
-        json ? &loadSheet(sequence->property("modifiedSpriteSheetFilename").toUrl()) : nullptr;
+        json ? &loadSheet(sequence, sequence->property("modifiedSpriteSheetFilename").toUrl()) : nullptr;
     if (json && pixelFormat == 0) {
         const QString formatName = sheetData->format();
         pixelFormat = SpriteSheet::pixelFormatNamed(formatName);
@@ -547,18 +552,18 @@ void CCAnimatedSpriteManager::sourceChanged(const QUrl&) {
         applyCurrentAnimation(sequence);
 }
 
-const SpriteSheet& CCAnimatedSpriteManager::loadSheet(const QUrl& jsonUrl) {
-    const QString key = jsonUrl.toString();
-    auto it = m_sheets.find(key);
+const SpriteSheet& CCAnimatedSpriteManager::loadSheet(const QObject* holder, const QUrl& jsonUrl) {
+    const QString path = SourcePath::forObject(holder, jsonUrl);
+    auto it = m_sheets.find(path);
     // A sheet that could not be read is tried again by a later sequence; it logged once already.
     if (it == m_sheets.end())
-        it = m_sheets.insert(key, SpriteSheet::load(SourcePath::fromUrl(jsonUrl)));
+        it = m_sheets.insert(path, SpriteSheet::load(path));
     return *it;
 }
 
 void CCAnimatedSpriteManager::loadSheetForSequence(QQuickItem* sequence) {
     const QUrl jsonUrl = sequence->property("modifiedSpriteSheetFilename").toUrl();
-    const SpriteSheet& sheet = loadSheet(jsonUrl);
+    const SpriteSheet& sheet = loadSheet(sequence, jsonUrl);
     if (sheet.isValid()) // else logged by the sheet: nothing to draw
         sequence->setProperty("spriteSheetSourceForJsonFile", sheet.imageUrl(jsonUrl));
 }

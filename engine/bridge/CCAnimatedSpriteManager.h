@@ -100,7 +100,8 @@ private:
     // Where the sprite goes in its batch so that the batch draws in QML stacking order.
     unsigned orderedIndex(cocos2d::CCSpriteBatchNode* batch, QQuickItem* spriteItem) const;
     bool drawnBefore(QQuickItem* existing, QQuickItem* added) const;
-    const SpriteSheet& loadSheet(const QUrl& jsonUrl);
+    // The sheet of jsonUrl, resolved against holder's document; read once per file.
+    const SpriteSheet& loadSheet(const QObject* holder, const QUrl& jsonUrl);
     void loadSheetForSequence(QQuickItem* sequence);
     cocos2d::CCSpriteFrame* namedFrame(QQuickItem* sequence, const SpriteSheet& sheet, const QString& name,
                                        cocos2d::CCTexture2D* texture);

@@ -12,10 +12,10 @@
 
 using namespace cocos2d;
 
-QString CCTextManager::kitFontName(const QFont& font) {
+QString CCTextManager::kitFontName(const QObject* text, const QFont& font) {
     QString family = font.family();
     if (family.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive))
-        return SourcePath::fromText(family);
+        return SourcePath::forObject(text, family);
     // Qt 6 weights: Normal is 400, so "bold" means above the Qt normal weight, not above 50.
     if (CCLabelTTF::isBoldWeight(font.weight()))
         family += QLatin1String("-Bold");
@@ -38,9 +38,9 @@ CCNode* CCTextManager::createNode(QQuickItem* item, CCNode* parentNode) {
     const QVariant fontValue = item->property("font");
     const QFont font = fontValue.canConvert<QFont>() ? fontValue.value<QFont>() : QFont();
     const float pixelSize = float(font.pixelSize() != -1 ? font.pixelSize() : QFontInfo(font).pixelSize());
-    CCLabelTTF* label =
-        CCLabelTTF::labelWithString("", CCSize(float(item->width()), float(item->height())),
-                                    CCTextAlignmentLeft, kitFontName(font).toUtf8().constData(), pixelSize);
+    CCLabelTTF* label = CCLabelTTF::labelWithString("", CCSize(float(item->width()), float(item->height())),
+                                                    CCTextAlignmentLeft,
+                                                    kitFontName(item, font).toUtf8().constData(), pixelSize);
     label->setAnchorPoint(ccp(0, 1));
     node->addChild(label, 0, 0);
     applyInitialGeometry(item, node);
@@ -107,7 +107,7 @@ void CCTextManager::fontChanged(const QFont& font) {
     if (!node)
         return;
     if (CCLabelTTF* label = labelOf(node))
-        label->setFontName(kitFontName(font).toUtf8().constData());
+        label->setFontName(kitFontName(item, font).toUtf8().constData());
     relayout(item, node);
 }
 

@@ -24,8 +24,9 @@ public:
     bool handles(QObject* item) const override { return item->inherits("QQuickText"); }
     cocos2d::CCNode* createNode(QQuickItem* item, cocos2d::CCNode* parentNode) override;
 
-    // The kit font name for a QML font: family, family + "-Bold", or the path of a ".ttf" family.
-    static QString kitFontName(const QFont& font);
+    // The kit font name for a QML font: family, family + "-Bold", or the path of a ".ttf" family
+    // (resolved against the document that declares the text).
+    static QString kitFontName(const QObject* text, const QFont& font);
     // The label of a text item's base node.
     static cocos2d::CCLabelTTF* labelOf(cocos2d::CCNode* node);
 

@@ -46,6 +46,12 @@ std::vector<QPointF> styleOffsets(int style) {
     }
 }
 
+// Qt Quick paints an outlined text's own glyphs twice over the outline, so that their edges cover
+// the outline more densely than one pass would.
+int ownPasses(int style) {
+    return style == Outline ? 2 : 1;
+}
+
 } // namespace
 
 QuickTextLayout::QuickTextLayout(QQuickItem* item, double scale) : m_scale(scale > 0 ? scale : 1) {
@@ -248,7 +254,8 @@ void QuickTextLayout::paintStyled(QPainter& painter, const QPointF& at) const {
         drawAll(at + offset);
     }
     painter.setPen(m_color);
-    drawAll(at);
+    for (int i = 0; i < ownPasses(m_style); ++i)
+        drawAll(at);
 }
 
 void QuickTextLayout::paint(QPainter& painter) const {
@@ -272,5 +279,6 @@ void QuickTextLayout::paint(QPainter& painter) const {
         painter.translate(-offset);
     }
     context.palette.setColor(QPalette::Text, m_color);
-    m_document->documentLayout()->draw(&painter, context);
+    for (int i = 0; i < ownPasses(m_style); ++i)
+        m_document->documentLayout()->draw(&painter, context);
 }

@@ -6,6 +6,7 @@
 
 #include "BridgeHarness.h"
 #include "CCAnimatedSpriteManager.h"
+#include "CCTextManager.h"
 #include "Cocos2DWrapper.h"
 #include "ISchedulable.h"
 #include "LumoScheduler.h"
@@ -837,6 +838,32 @@ Item { width: 200; height: 160
     QCOMPARE(clipped->getParent()->getParent(), h.nodeOf(to));
     QCOMPARE(h.nodeOf(from)->getChildrenCount(), 0u);
     h.frames(1);
+}
+
+void tst_Bridge::relativeSpriteAndFontSourcesFollowTheirDocument() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    // The document lies in a sub-folder with its sheet and names both files by their bare names.
+    const QString sub = dataDir() + QStringLiteral("/sub");
+    QDir().mkpath(sub);
+    QFile::remove(sub + QStringLiteral("/sheet.png"));
+    QVERIFY(QFile::copy(sheetPng(), sub + QStringLiteral("/sheet.png")));
+    QVERIFY(h.load(doc(R"(
+Item { width: 200; height: 160
+    SpriteImageItem { x: 20; y: 20; width: 10; height: 10
+        property variant currentAnimation: s
+        SpriteItem { id: s; objectName: "s"; property url source: "sheet.png"
+            property real frameWidth: 10; property real frameHeight: 10; property int frameCount: 1
+            property bool running: true; property bool qmlAnimationTimerEnabled: true } }
+    Text { objectName: "t"; text: "Hen"; font.family: "hen.ttf" } })"),
+                   QUrl::fromLocalFile(sub + QStringLiteral("/document.qml"))));
+    h.frames(1);
+    auto* manager = static_cast<CCAnimatedSpriteManager*>(h.wrapper()->managers()[1]);
+    QVERIFY(manager->spriteForItem(h.find("s")));
+    EXPECT_PIXEL(h.grab("relative-sprite"), 25, 25, QColor(255, 0, 0));
+    CCLabelTTF* label = CCTextManager::labelOf(h.nodeOf(h.find("t")));
+    QVERIFY(label);
+    QCOMPARE(QString::fromUtf8(label->getFontName()), sub + QStringLiteral("/hen.ttf"));
 }
 
 QTEST_MAIN(tst_Bridge)

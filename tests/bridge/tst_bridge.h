@@ -30,4 +30,5 @@ private slots:
     void renderersShowTheSameScene();
     void followedTreeLeavesNothingBehind();
     void reparentedNodesFollowTheirNewAncestors();
+    void relativeSpriteAndFontSourcesFollowTheirDocument();
 };

@@ -134,7 +134,7 @@ void tst_BridgeDrawing::bothRenderersDrawAlike_data() {
                           "Text { x: 10; y: 40; %1; style: Text.Raised; styleColor: \"black\" }\n"
                           "Text { x: 10; y: 70; %1; style: Text.Sunken; styleColor: \"yellow\" } }")
                .arg(text)
-        << 700; // Qt Quick's outline is not the four offset copies drawn here
+        << 45; // edge pixels of the outline
     QTest::newRow("text, styled") << QStringLiteral(
                                          "Text { x: 10; y: 10; color: \"white\"; font.pixelSize: 16; "
                                          "text: \"<b>Hens</b> lay <i>eggs</i> <font color='red'>in</font> "
