@@ -2,6 +2,8 @@
 // The including test defines LUMO_EXECUTABLE (the launcher's path, set by its CMakeLists.txt).
 #pragma once
 
+#include "TextFiles.h"
+
 #include <QColor>
 #include <QImage>
 #include <QProcess>
@@ -42,17 +44,48 @@ inline LumoRun runLumo(const QStringList& arguments, const QString& home = QStri
     return run;
 }
 
+// Writes an input script (the lines given to `--input`) as "script.input" in folder; returns its path,
+// or an empty string when it could not be written.
+inline QString writeInputScript(const QString& folder, const QString& script) {
+    const QString path = folder + QStringLiteral("/script.input");
+    return writeText(path, script + QLatin1Char('\n')) ? path : QString();
+}
+
+// The lines of a run's output that hold prefix (a game's own log lines, such as "INPUT "), each from
+// after the prefix, trimmed.
+inline QStringList linesAfter(const QString& output, const QString& prefix) {
+    QStringList lines;
+    for (const QString& line : output.split(QLatin1Char('\n'))) {
+        const int at = line.indexOf(prefix);
+        if (at >= 0)
+            lines << line.mid(at + prefix.size()).trimmed();
+    }
+    return lines;
+}
+
+// Whether the colours differ by at most tolerance (0-255) on each of red, green and blue.
+inline bool coloursNear(QColor a, QColor b, int tolerance) {
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
 // Number of pixels in the rectangle whose colour is within tolerance (per channel, 0-255) of the
 // given one.
 inline int countPixelsNear(const QImage& image, const QRect& area, QColor colour, int tolerance) {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) <= tolerance && qAbs(c.green() - colour.green()) <= tolerance &&
-                qAbs(c.blue() - colour.blue()) <= tolerance)
-                ++n;
-        }
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += coloursNear(image.pixelColor(x, y), colour, tolerance) ? 1 : 0;
+    }
+    return n;
+}
+
+// Number of pixels in the rectangle where the two images' colours are not within tolerance.
+inline int countDifferingPixels(const QImage& a, const QImage& b, const QRect& area, int tolerance) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += coloursNear(a.pixelColor(x, y), b.pixelColor(x, y), tolerance) ? 0 : 1;
     }
     return n;
 }

@@ -164,15 +164,7 @@ void TestLauncher::bothRenderersShowTheSameScene() {
         QCOMPARE(countPixels(shots[i], QRect(0, 218, 320, 22), QColor("#ffff00"), 60), 0);
     }
     // Everything else agrees too, but for antialiased text edges.
-    int different = 0;
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            const QColor a = shots[0].pixelColor(x, y), b = shots[1].pixelColor(x, y);
-            if (qAbs(a.red() - b.red()) > 40 || qAbs(a.green() - b.green()) > 40 ||
-                qAbs(a.blue() - b.blue()) > 40)
-                ++different;
-        }
-    }
+    const int different = countDifferingPixels(shots[0], shots[1], QRect(0, 0, 320, 240), 40);
     QVERIFY2(different < 320 * 240 / 100, qPrintable(QString::number(different)));
 }
 
@@ -218,13 +210,10 @@ void TestLauncher::gameWithoutConfigurationCanStoreSettings() {
     // No config.json: the platform settings store is named after the launcher and the game's folder,
     // so the language choice is saved.
     QTemporaryDir home;
-    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("unconfigured")));
-    QFile main(home.filePath(QStringLiteral("unconfigured/main.qml")));
-    QVERIFY(main.open(QIODevice::WriteOnly));
-    main.write("import QtQuick 2.15\nimport Lumo 1.0\nGameWindow { width: 40; height: 30\n"
-               "  Component.onCompleted: translation.selectLanguage(\"de\") }\n");
-    main.close();
-    const LumoRun run = runLumo({"run", "--headless", "--frames", "2", main.fileName()}, home.path());
+    const QString main = home.filePath(QStringLiteral("unconfigured/main.qml"));
+    QVERIFY(writeFile(main, "import QtQuick 2.15\nimport Lumo 1.0\nGameWindow { width: 40; height: 30\n"
+                            "  Component.onCompleted: translation.selectLanguage(\"de\") }\n"));
+    const LumoRun run = runLumo({"run", "--headless", "--frames", "2", main}, home.path());
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QVERIFY2(!run.output.contains(QLatin1String("could not be saved")), qPrintable(run.output));
     QSettings stored(home.filePath(QStringLiteral("config/lumo/unconfigured.conf")), QSettings::IniFormat);
@@ -396,20 +385,12 @@ void TestLauncher::inputScriptsGiveTheirSignals() {
     QFETCH(QString, script);
     QFETCH(QString, log);
     QTemporaryDir dir;
-    QFile input(dir.filePath(QStringLiteral("script.input")));
-    QVERIFY(input.open(QIODevice::WriteOnly));
-    input.write(script.toUtf8() + '\n');
-    input.close();
+    const QString input = writeInputScript(dir.path(), script);
+    QVERIFY(!input.isEmpty());
     const LumoRun run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "20", "--dt",
-                                 "0.0166667", "--input", input.fileName(), game("input")});
+                                 "0.0166667", "--input", input, game("input")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-    QStringList lines;
-    for (const QString& line : run.output.split(QLatin1Char('\n'))) {
-        const int at = line.indexOf(QLatin1String("INPUT "));
-        if (at >= 0)
-            lines << line.mid(at + 6).trimmed();
-    }
-    QCOMPARE(lines.join(QLatin1Char('|')), log);
+    QCOMPARE(linesAfter(run.output, QStringLiteral("INPUT ")).join(QLatin1Char('|')), log);
 }
 
 void TestLauncher::arrowKeysSteerWhileTheLevelScrolls_data() {

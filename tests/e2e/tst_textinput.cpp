@@ -3,7 +3,6 @@
 
 #include "LumoRun.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -63,21 +62,13 @@ void TestTextInput::typingIntoTextFields() {
     QFETCH(QString, script);
     QFETCH(QString, log);
     QTemporaryDir dir;
-    QFile input(dir.filePath(QStringLiteral("script.input")));
-    QVERIFY(input.open(QIODevice::WriteOnly));
-    input.write(script.toUtf8() + '\n');
-    input.close();
+    const QString input = writeInputScript(dir.path(), script);
+    QVERIFY(!input.isEmpty());
     const LumoRun run =
         runLumo({"run", "--headless", "--renderer", renderer, "--frames", "80", "--dt", "0.0166667",
-                 "--input", input.fileName(), QStringLiteral(E2E_GAMES_DIR "/textinput/main.qml")});
+                 "--input", input, QStringLiteral(E2E_GAMES_DIR "/textinput/main.qml")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-    QStringList lines;
-    for (const QString& line : run.output.split(QLatin1Char('\n'))) {
-        const int at = line.indexOf(QLatin1String("TEXT "));
-        if (at >= 0)
-            lines << line.mid(at + 5).trimmed();
-    }
-    QCOMPARE(lines.join(QLatin1Char('|')), log);
+    QCOMPARE(linesAfter(run.output, QStringLiteral("TEXT ")).join(QLatin1Char('|')), log);
     // Typed text reaches the game, never the log.
     QVERIFY2(!run.output.contains(QLatin1String("s3cr3t")), qPrintable(run.output));
 }

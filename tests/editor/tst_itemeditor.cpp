@@ -19,24 +19,11 @@
 #include <QtTest>
 
 #include "MessageCapture.h"
+#include "TextFiles.h"
 
 #include <memory>
 
 namespace {
-
-void writeText(const QString& path, const QString& text) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
-}
-
-QString readText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
 
 // An object of editable type "Crate" with a property of every kind the editor has a control for.
 const char* const crateDocument = R"(import QtQuick
@@ -152,9 +139,9 @@ void ItemEditorTest::initTestCase() {
     LumoTypeRegistry::registerAll(true);
     m_driver = std::make_unique<FixedStepAnimationDriver>();
     m_driver->install();
-    writeText(m_dir.filePath(QStringLiteral("Crate.qml")), QString::fromUtf8(crateDocument));
-    writeText(m_dir.filePath(QStringLiteral("Main.qml")), QString::fromUtf8(mainDocument));
-    writeText(m_dir.filePath(QStringLiteral("Level.qml")), QString::fromUtf8(levelDocument));
+    QVERIFY(writeText(m_dir.filePath(QStringLiteral("Crate.qml")), QString::fromUtf8(crateDocument)));
+    QVERIFY(writeText(m_dir.filePath(QStringLiteral("Main.qml")), QString::fromUtf8(mainDocument)));
+    QVERIFY(writeText(m_dir.filePath(QStringLiteral("Level.qml")), QString::fromUtf8(levelDocument)));
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationDomain(QStringLiteral("org.lumo.itemeditortest"));
     MessageCapture::install();
@@ -392,7 +379,7 @@ void ItemEditorTest::savedItemIsRenamedAndLoadsBack() {
 
 void ItemEditorTest::pictureControlShowsTheTargetsFolder() {
     for (const char* name : {"img/a-sd.png", "img/a-hd.png", "img/a-hd2.png", "img/b.png"})
-        writeText(m_dir.filePath(QLatin1String(name)), QStringLiteral("png"));
+        QVERIFY(writeText(m_dir.filePath(QLatin1String(name)), QStringLiteral("png")));
     QVERIFY(startGame());
     // The crate's picture is relative text of its document; the control holds where it points.
     QQuickItem* picture = control(QStringLiteral("Crate"), QStringLiteral("picture"));
@@ -495,7 +482,7 @@ void ItemEditorTest::damagedOrHandEditedFilesLoadNothing() {
     const QString file = folder() + QStringLiteral("damaged.json");
     QFile::remove(file);
     if (!text.isEmpty())
-        writeText(file, text);
+        QVERIFY(writeText(file, text));
     QVERIFY(startGame());
     const QString before =
         eval(QStringLiteral("return JSON.stringify(e.saveAllComponentsToJSON())")).toString();

@@ -11,13 +11,7 @@ namespace {
 
 // The "EDITOR ..." lines of a run, without the prefix.
 QStringList editorLines(const QString& output) {
-    QStringList lines;
-    for (const QString& line : output.split(QLatin1Char('\n'))) {
-        const int at = line.indexOf(QLatin1String("EDITOR "));
-        if (at >= 0)
-            lines << line.mid(at + 7).trimmed();
-    }
-    return lines;
+    return linesAfter(output, QStringLiteral("EDITOR "));
 }
 
 // Columns of row y whose colour is within 24 of colour on every channel.

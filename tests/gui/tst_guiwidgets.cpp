@@ -1,7 +1,6 @@
 // End-to-end: the GUI widgets in a game run through the `lumo` launcher, headless, driven by scripted
 // mouse input, in both renderers.
 
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,13 +12,7 @@ namespace {
 
 // The "GUI ..." lines of a run, without the prefix.
 QStringList guiLines(const QString& output) {
-    QStringList lines;
-    for (const QString& line : output.split(QLatin1Char('\n'))) {
-        const int at = line.indexOf(QLatin1String("GUI "));
-        if (at >= 0)
-            lines << line.mid(at + 4).trimmed();
-    }
-    return lines;
+    return linesAfter(output, QStringLiteral("GUI "));
 }
 
 // The widgets are flat colours: a tight tolerance tells neighbouring skin colours apart.
@@ -100,12 +93,10 @@ void TestGuiWidgets::switchFollowsTapsAndDrags() {
     QFETCH(QString, script);
     QFETCH(bool, changes);
     QTemporaryDir dir;
-    QFile input(dir.filePath(QStringLiteral("script.input")));
-    QVERIFY(input.open(QIODevice::WriteOnly));
-    input.write(script.toUtf8() + '\n');
-    input.close();
+    const QString input = writeInputScript(dir.path(), script);
+    QVERIFY(!input.isEmpty());
     const LumoRun run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "30", "--dt",
-                                 "0.0166667", "--input", input.fileName(), widgetsGame});
+                                 "0.0166667", "--input", input, widgetsGame});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QCOMPARE(guiLines(run.output).contains(QStringLiteral("switch checked true")), changes);
 }

@@ -3,67 +3,32 @@
 // the toolbar's build buttons onto the raster; drops on a taken cell or outside the level are
 // refused, and shown red while held there.
 
+#include "LumoRun.h"
+
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString output;
-};
-
 const QString builderDir = QStringLiteral(LUMO_SOURCE_DIR "/examples/levelbuilder");
 
 // Runs the level builder with a home of its own (its stored levels live there).
-Run runBuilder(const QStringList& options, const QString& home) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(LUMO_EXECUTABLE), QStringList{"run", "--headless", "--dt", "0.0166667"} +
-                                                       options +
-                                                       QStringList{builderDir + QStringLiteral("/main.qml")});
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        run.output = QStringLiteral("timed out");
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
+LumoRun runBuilder(const QStringList& options, const QString& home) {
+    return runLumo(QStringList{"run", "--headless", "--dt", "0.0166667"} + options +
+                       QStringList{builderDir + QStringLiteral("/main.qml")},
+                   home);
 }
 
 // The "LEVEL ..." lines of a run, without the prefix.
 QStringList levelLines(const QString& output) {
-    QStringList lines;
-    for (const QString& line : output.split(QLatin1Char('\n'))) {
-        const int at = line.indexOf(QLatin1String("LEVEL "));
-        if (at >= 0)
-            lines << line.mid(at + 6).trimmed();
-    }
-    return lines;
-}
-
-bool near(QColor a, QColor b, int tolerance) {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
-           qAbs(a.blue() - b.blue()) <= tolerance;
+    return linesAfter(output, QStringLiteral("LEVEL "));
 }
 
 int countPixels(const QImage& image, const QRect& area, QColor colour, int tolerance = 16) {
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += near(image.pixelColor(x, y), colour, tolerance) ? 1 : 0;
-    return n;
+    return countPixelsNear(image, area, colour, tolerance);
 }
 
 } // namespace
@@ -115,9 +80,9 @@ void LevelBuildingTest::dragsFromBuildButtonsAreBuiltOrRefused() {
     QFETCH(QStringList, free);
     QTemporaryDir home;
     const QString shot = home.filePath(QStringLiteral("shot.png"));
-    const Run run = runBuilder({"--renderer", renderer, "--frames", QString::number(frames), "--input",
-                                builderDir + QStringLiteral("/refused.input"), "--screenshot", shot},
-                               home.path());
+    const LumoRun run = runBuilder({"--renderer", renderer, "--frames", QString::number(frames), "--input",
+                                    builderDir + QStringLiteral("/refused.input"), "--screenshot", shot},
+                                   home.path());
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QCOMPARE(levelLines(run.output), lines);
 
@@ -158,21 +123,14 @@ void LevelBuildingTest::draggedEntityIsNoObstacleToItself() {
     QTemporaryDir home;
     const QString peg = QStringLiteral(LEVEL_GAMES_DIR "/peg");
     const QString shot = home.filePath(QStringLiteral("peg.png"));
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(LUMO_EXECUTABLE),
-                  {"run", "--headless", "--dt", "0.0166667", "--renderer", renderer, "--frames", "40",
-                   "--input", peg + QStringLiteral("/drag.input"), "--screenshot", shot,
-                   peg + QStringLiteral("/main.qml")});
-    QVERIFY(process.waitForFinished(120000));
-    const QString output = QString::fromUtf8(process.readAll());
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(output));
-    QCOMPARE(levelLines(output), QStringList{"dropped peg 200 120"});
+    const LumoRun run = runLumo({"run", "--headless", "--dt", "0.0166667", "--renderer", renderer, "--frames",
+                                 "40", "--input", peg + QStringLiteral("/drag.input"), "--screenshot", shot,
+                                 peg + QStringLiteral("/main.qml")},
+                                home.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QCOMPARE(levelLines(run.output), QStringList{"dropped peg 200 120"});
     const QImage image(shot);
-    QVERIFY2(!image.isNull(), qPrintable(output));
+    QVERIFY2(!image.isNull(), qPrintable(run.output));
     QCOMPARE(countPixels(image, QRect(196, 116, 8, 8), QColor(0xe0, 0xe0, 0x40)), 64);
     QCOMPARE(countPixels(image, QRect(110, 110, 20, 20), QColor(0xe0, 0xe0, 0x40)), 0);
 }
@@ -190,7 +148,7 @@ void LevelBuildingTest::placedLevelIsShownAgainAfterARestart() {
     QTemporaryDir home;
     const QString placedShot = home.filePath(QStringLiteral("placed.png"));
     const QString loadedShot = home.filePath(QStringLiteral("loaded.png"));
-    const Run placed =
+    const LumoRun placed =
         runBuilder({"--renderer", renderer, "--frames", "115", "--input",
                     builderDir + QStringLiteral("/place-five.input"), "--screenshot", placedShot},
                    home.path());
@@ -198,7 +156,7 @@ void LevelBuildingTest::placedLevelIsShownAgainAfterARestart() {
     QCOMPARE(levelLines(placed.output),
              QStringList({"built crate 120 120", "built crate 200 120", "built ball 280 200",
                           "built ball 80 240", "built crate 320 40", "saved Workshop with 5 entities"}));
-    const Run loaded =
+    const LumoRun loaded =
         runBuilder({"--renderer", renderer, "--frames", "5", "--screenshot", loadedShot}, home.path());
     QVERIFY2(loaded.exitCode == 0, qPrintable(loaded.output));
     QCOMPARE(
@@ -212,12 +170,7 @@ void LevelBuildingTest::placedLevelIsShownAgainAfterARestart() {
     before.save(QStringLiteral(LUMO_BINARY_DIR "/tests/level/restart-%1-placed.png").arg(renderer));
     after.save(QStringLiteral(LUMO_BINARY_DIR "/tests/level/restart-%1-loaded.png").arg(renderer));
     // The level looks the same, pixel for pixel, and shows the five entities.
-    const QRect levelArea(0, 0, 400, 320);
-    int different = 0;
-    for (int y = levelArea.top(); y <= levelArea.bottom(); ++y)
-        for (int x = levelArea.left(); x <= levelArea.right(); ++x)
-            different += near(before.pixelColor(x, y), after.pixelColor(x, y), 8) ? 0 : 1;
-    QCOMPARE(different, 0);
+    QCOMPARE(countDifferingPixels(before, after, QRect(0, 0, 400, 320), 8), 0);
     for (const QPoint& centre : {QPoint(120, 120), QPoint(200, 120), QPoint(320, 40)})
         QCOMPARE(countPixels(after, QRect(centre - QPoint(14, 14), QSize(28, 28)), QColor(0xc0, 0x80, 0x40)),
                  28 * 28);

@@ -20,25 +20,9 @@
 #include <QtTest>
 
 #include "MessageCapture.h"
+#include "TextFiles.h"
 
 #include <memory>
-
-namespace {
-
-void writeText(const QString& path, const QString& text) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
-}
-
-QString readText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-} // namespace
 
 class LevelEditorTest : public QObject {
     Q_OBJECT
@@ -300,7 +284,7 @@ void LevelEditorTest::damagedLevelFilesAreSkippedWithOneLine_data() {
 void LevelEditorTest::damagedLevelFilesAreSkippedWithOneLine() {
     QFETCH(QString, text);
     QFETCH(QString, problem);
-    writeText(levelsDirectory() + QStringLiteral("/a-damaged.json"), text);
+    QVERIFY(writeText(levelsDirectory() + QStringLiteral("/a-damaged.json"), text));
     writeText(
         levelsDirectory() + QStringLiteral("/b-good.json"),
         QStringLiteral("{\"levelMetaData\": {\"levelName\": \"good\"}, \"entityData\": "
