@@ -7,74 +7,15 @@
 //   bench_level [entities=10000]
 #include "EntityTypes.h"
 #include "FixedStepAnimationDriver.h"
-#include "LumoFileUtils.h"
+#include "LevelGame.h"
 #include "ServiceTypes.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQmlExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
-
-namespace {
-
-const char* const kMain = "import QtQuick\nimport Lumo 1.0\n"
-                          "Item {\n"
-                          "  property alias editor: levelEditor\n"
-                          "  property alias manager: entityManager\n"
-                          "  Item { id: level }\n"
-                          "  EntityManager { id: entityManager; entityContainer: level\n"
-                          "    dynamicCreationEntityList: [Qt.resolvedUrl(\"Crate.qml\")] }\n"
-                          "  property int saves: 0\n"
-                          "  LevelEditor { id: levelEditor; toStoreEntityTypes: [\"crate\"]\n"
-                          "    onSaveLevelFinished: saves += 1 }\n"
-                          "}\n";
-const char* const kCrate = "import QtQuick\nimport Lumo 1.0\n"
-                           "EntityBase { entityType: \"crate\"; property int weight; property string label;"
-                           " toStoreProperties: [\"weight\", \"label\"] }\n";
-
-void write(const QString& path, const char* text) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text);
-}
-
-struct Game {
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QObject> root;
-    QVariant run(const QString& body) {
-        QQmlExpression expression(qmlContext(root.get()), root.get(),
-                                  QStringLiteral("(function() { var e = editor, m = manager; ") + body +
-                                      QStringLiteral(" })()"));
-        const QVariant result = expression.evaluate();
-        if (expression.hasError())
-            std::fprintf(stderr, "script error: %s\n", qPrintable(expression.error().toString()));
-        return result;
-    }
-};
-
-Game start(const QTemporaryDir& dir, LumoFileUtils& fileUtils) {
-    Game game;
-    game.engine = std::make_unique<QQmlEngine>();
-    game.engine->addImportPath(QStringLiteral("qrc:/qml"));
-    game.engine->setOfflineStoragePath(dir.filePath(QStringLiteral("store")));
-    game.engine->rootContext()->setContextProperty(QStringLiteral("fileUtils"), &fileUtils);
-    QQmlComponent component(game.engine.get(), QUrl::fromLocalFile(dir.filePath(QStringLiteral("Main.qml"))));
-    game.root.reset(component.create());
-    if (!game.root)
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-    return game;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -86,8 +27,6 @@ int main(int argc, char** argv) {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     QTemporaryDir dir;
-    write(dir.filePath(QStringLiteral("Main.qml")), kMain);
-    write(dir.filePath(QStringLiteral("Crate.qml")), kCrate);
     LumoFileUtils fileUtils;
     QElapsedTimer timer;
     struct Save {
@@ -97,26 +36,23 @@ int main(int argc, char** argv) {
     qint64 loadMs = 0;
     int loaded = 0;
     {
-        Game game = start(dir, fileUtils);
+        LevelGame game = LevelGame::start(dir.path(), &fileUtils);
         if (!game.root)
             return 1;
         FixedStepAnimationDriver driver;
         driver.install();
-        game.run(
-            QStringLiteral("for (var i = 0; i < %1; ++i) m.createEntityFromEntityTypeAndVariationType("
-                           "{entityType: 'crate', x: i % 400, y: i / 400, weight: i, label: 'crate ' + i})")
-                .arg(count));
+        game.addCrates(count, QStringLiteral("{x: i % 400, y: i / 400, weight: i, label: 'crate ' + i}"));
         const int defaultShare = game.run(QStringLiteral("return e.entitiesSavedPerFrame")).toInt();
         for (int round = 0; round < 2; ++round) {
             Save& save = saves[round];
             game.run(QStringLiteral("e.entitiesSavedPerFrame = %1").arg(round == 0 ? count : defaultShare));
-            const int savesBefore = game.root->property("saves").toInt();
+            const int savesBefore = game.saves();
             QElapsedTimer total;
             total.start();
             timer.start();
             game.run(QStringLiteral("e.saveCurrentLevel({levelMetaData: {levelName: 'big'}})"));
             save.callMs = timer.elapsed();
-            while (game.root->property("saves").toInt() == savesBefore && save.frames < 100000) {
+            while (game.saves() == savesBefore && save.frames < 100000) {
                 timer.start();
                 driver.advance(1.0 / 60);
                 QCoreApplication::processEvents();
@@ -131,7 +67,7 @@ int main(int argc, char** argv) {
         game.engine.reset();
     }
     {
-        Game game = start(dir, fileUtils);
+        LevelGame game = LevelGame::start(dir.path(), &fileUtils);
         if (!game.root)
             return 1;
         timer.start();

@@ -6,22 +6,15 @@
 
 #include "EntityTypes.h"
 #include "FixedStepAnimationDriver.h"
-#include "LumoFileUtils.h"
+#include "LevelGame.h"
 #include "ServiceTypes.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQmlExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
-#include <memory>
 #include <unistd.h>
 
 // Resources are initialised at global scope.
@@ -34,72 +27,23 @@ static void setUpTypes() {
 
 namespace {
 
-const char* const kMain = "import QtQuick\nimport Lumo 1.0\n"
-                          "Item {\n"
-                          "  property alias editor: levelEditor\n"
-                          "  property alias manager: entityManager\n"
-                          "  property int saves: 0\n"
-                          "  Item { id: level }\n"
-                          "  EntityManager { id: entityManager; entityContainer: level\n"
-                          "    dynamicCreationEntityList: [Qt.resolvedUrl(\"Crate.qml\")] }\n"
-                          "  LevelEditor { id: levelEditor; toStoreEntityTypes: [\"crate\"]\n"
-                          "    entitiesSavedPerFrame: 100\n"
-                          "    onSaveLevelFinished: saves += 1 }\n"
-                          "}\n";
-const char* const kCrate =
-    "import QtQuick\nimport Lumo 1.0\n"
-    "EntityBase { entityType: \"crate\"; property int weight; toStoreProperties: [\"weight\"] }\n";
-
-struct Game {
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QObject> root;
-    QVariant run(const QString& body) {
-        QQmlExpression expression(qmlContext(root.get()), root.get(),
-                                  QStringLiteral("(function() { var e = editor, m = manager; ") + body +
-                                      QStringLiteral(" })()"));
-        const QVariant result = expression.evaluate();
-        if (expression.hasError())
-            qWarning("script error: %s", qPrintable(expression.error().toString()));
-        return result;
-    }
-};
-
-Game startGame(const QString& dir, LumoFileUtils* fileUtils) {
-    for (const auto& [name, text] : {std::pair{"Main.qml", kMain}, std::pair{"Crate.qml", kCrate}}) {
-        QFile file(dir + QLatin1Char('/') + QLatin1String(name));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(text);
-    }
-    Game game;
-    game.engine = std::make_unique<QQmlEngine>();
-    game.engine->addImportPath(QStringLiteral("qrc:/qml"));
-    game.engine->setOfflineStoragePath(dir + QStringLiteral("/store"));
-    game.engine->rootContext()->setContextProperty(QStringLiteral("fileUtils"), fileUtils);
-    QQmlComponent component(game.engine.get(), QUrl::fromLocalFile(dir + QStringLiteral("/Main.qml")));
-    game.root.reset(component.create());
-    if (!game.root)
-        qWarning("%s", qPrintable(component.errorString()));
-    return game;
-}
-
 // The child: saves a level of `count` crates in `dir` and kills itself the moment the save is done.
 int saveAndDie(const QString& dir, int count) {
     LumoFileUtils fileUtils;
     FixedStepAnimationDriver driver;
     driver.install();
-    Game game = startGame(dir, &fileUtils);
+    LevelGame game = LevelGame::start(dir, &fileUtils);
     if (!game.root)
         return 2;
-    game.run(QStringLiteral("for (var i = 0; i < %1; ++i) m.createEntityFromEntityTypeAndVariationType("
-                            "{entityType: 'crate', x: i, y: 2 * i, weight: i})")
-                 .arg(count));
+    game.addCrates(count, QStringLiteral("{x: i, y: 2 * i, weight: i}"));
+    game.run(QStringLiteral("e.entitiesSavedPerFrame = 100"));
     game.run(QStringLiteral("e.saveCurrentLevel({levelMetaData: {levelName: 'kept'}})"));
     // More entities than a frame's share are saved over the next frames.
     if (game.run(QStringLiteral("return e.saving")).toBool() != (count > 100))
         return 5;
-    for (int frame = 0; frame < 100000 && game.root->property("saves").toInt() == 0; ++frame)
+    for (int frame = 0; frame < 100000 && game.saves() == 0; ++frame)
         driver.advance(1.0 / 60);
-    if (game.root->property("saves").toInt() != 1)
+    if (game.saves() != 1)
         return 3;
     ::kill(::getpid(), SIGKILL);
     return 4;
@@ -135,7 +79,7 @@ void LevelDurabilityTest::levelIsThereAfterAKillRightAfterTheSave() {
     QCOMPARE(child.exitStatus(), QProcess::CrashExit); // killed, not ended
 
     LumoFileUtils fileUtils;
-    Game game = startGame(dir.path(), &fileUtils);
+    LevelGame game = LevelGame::start(dir.path(), &fileUtils);
     QVERIFY(game.root);
     QCOMPARE(game.run(QStringLiteral("return e.authorGeneratedLevels.length")).toInt(), 1);
     game.run(QStringLiteral("e.loadSingleLevel(e.authorGeneratedLevels[0])"));
