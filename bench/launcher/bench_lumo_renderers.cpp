@@ -204,6 +204,23 @@ Row lumoMoving(const Lumo& lumo, const QString& renderer, bool headless, const Q
     return row;
 }
 
+// A moving-scene row of the Qt Quick harness, run with options then the frame options; the run counts
+// only when the harness says it did its work (proof: "painted 1" or "moved 1").
+Row harnessMoving(const QString& harness, const QString& name, const QStringList& options,
+                  const QStringList& frames, bool headless, const char* proof) {
+    Row row;
+    row.name = name;
+    const RunResult run = runProgram(harness, options + frames, headless);
+    if (run.ok && field(run.output, proof) == 1) {
+        row.ms = field(run.output, "ms_per_frame");
+        row.cpuMs = field(run.output, "cpu_ms_per_frame");
+    } else {
+        std::fprintf(stderr, "bench_lumo_renderers: the %s run failed or showed no \"%s 1\"\n",
+                     qPrintable(name), proof);
+    }
+    return row;
+}
+
 Row lumoStatic(const Lumo& lumo, bool headless, const QString& scene) {
     Row row;
     row.name = QStringLiteral("cocos ") + (headless ? QStringLiteral("headless") : QStringLiteral("window")) +
@@ -307,29 +324,14 @@ int main(int argc, char* argv[]) {
     for (const QString& sizeText : sizesText) {
         const int items = sizeText.toInt();
         const QString scene = writeScene(QStringLiteral("moving-%1.qml").arg(items), items, true);
-        const RunResult qt = runProgram(
-            harness, {QStringLiteral("--frames"), QString::number(longRun - shortRun), scene}, false);
-        Row qtRow;
-        qtRow.name = QStringLiteral("Qt Quick window");
-        if (qt.ok && field(qt.output, "painted") == 1) {
-            qtRow.ms = field(qt.output, "ms_per_frame");
-            qtRow.cpuMs = field(qt.output, "cpu_ms_per_frame");
-        } else {
-            std::fprintf(stderr, "bench_lumo_renderers: the Qt Quick run failed or painted nothing\n");
-        }
+        const QStringList frameOptions = {QStringLiteral("--frames"), QString::number(longRun - shortRun),
+                                          scene};
+        const Row qtRow =
+            harnessMoving(harness, QStringLiteral("Qt Quick window"), {}, frameOptions, false, "painted");
         printMovingRow(items, qtRow, qtRow.ms);
-        const RunResult floor = runProgram(harness,
-                                           {QStringLiteral("--animations-only"), QStringLiteral("--frames"),
-                                            QString::number(longRun - shortRun), scene},
-                                           true);
-        Row floorRow;
-        floorRow.name = QStringLiteral("animations only");
-        if (floor.ok && field(floor.output, "moved") == 1) {
-            floorRow.ms = field(floor.output, "ms_per_frame");
-            floorRow.cpuMs = field(floor.output, "cpu_ms_per_frame");
-        } else {
-            std::fprintf(stderr, "bench_lumo_renderers: the animations-only run failed or moved nothing\n");
-        }
+        const Row floorRow =
+            harnessMoving(harness, QStringLiteral("animations only"), {QStringLiteral("--animations-only")},
+                          frameOptions, true, "moved");
         printMovingRow(items, floorRow, qtRow.ms);
         for (const Lumo& lumo : lumos) {
             printMovingRow(items, lumoMoving(lumo, QStringLiteral("cocos"), false, scene, shortRun, longRun),
