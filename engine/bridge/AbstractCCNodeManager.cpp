@@ -144,6 +144,19 @@ void AbstractCCNodeManager::applyInitialGeometry(QQuickItem* item, CCNode* node)
     node->setIsVisible(item->isVisible());
 }
 
+CCSprite* AbstractCCNodeManager::addSpriteAndRecord(QQuickItem* item, CCNode* node, const char* opacitySlot) {
+    auto* sprite = new CCSprite();
+    sprite->init();
+    node->addChild(sprite, 0, 0);
+    sprite->release();
+    applyInitialGeometry(item, node);
+    node->setAnchorPoint(ccp(0, 1));
+    connectCommon(item);
+    record(item, node);
+    connectOpacityChain(item, opacitySlot);
+    return sprite;
+}
+
 CCClipNode* AbstractCCNodeManager::ensureClipNode(QQuickItem* item, CCNode* node) {
     if (CCClipNode* clip = clipNodeOf(item))
         return clip;

@@ -14,7 +14,8 @@ class CCClipNode;
 class ItemSignalRelay;
 namespace cocos2d {
 class CCNode;
-}
+class CCSprite;
+} // namespace cocos2d
 
 // Mirrors one family of QML items into kit nodes and keeps those nodes up to date. Owned by the
 // Cocos2DWrapper (QObject parent), which asks its managers in a fixed order which one takes an item.
@@ -92,6 +93,10 @@ protected:
     bool attachToParent(cocos2d::CCNode* child, cocos2d::CCNode* parentNode, int z, const char* who);
     // Position, rotation, scale and visibility of item onto node (the coordinate rules).
     static void applyInitialGeometry(QQuickItem* item, cocos2d::CCNode* node);
+    // For items drawn as one sprite below their base node: hangs an empty sprite (tag 0, held by node)
+    // below node, places node as the item and anchors it at its top-left corner, connects the item's
+    // common signals and its opacity chain (to opacitySlot) and records node. Returns the sprite.
+    cocos2d::CCSprite* addSpriteAndRecord(QQuickItem* item, cocos2d::CCNode* node, const char* opacitySlot);
     // Moves and size changes (see the class comment), rotationChanged ... zChanged, destroyed,
     // visibleChanged to this manager's slots.
     void connectCommon(QQuickItem* item);

@@ -160,15 +160,7 @@ CCNode* CCSpriteManager::createNode(QQuickItem* item, CCNode* parentNode) {
 }
 
 CCNode* CCSpriteManager::createQuickImageNode(QQuickItem* item, CCNode* node) {
-    auto* sprite = new CCSprite();
-    sprite->init();
-    node->addChild(sprite, 0, 0);
-    sprite->release();
-    applyInitialGeometry(item, node);
-    node->setAnchorPoint(ccp(0, 1));
-    connectCommon(item);
-    record(item, node);
-    connectOpacityChain(item, SLOT(itemOpacityChanged()));
+    addSpriteAndRecord(item, node, SLOT(itemOpacityChanged()));
     connectProperties(item,
                       {"source", "status", "implicitWidth", "implicitHeight", "fillMode",
                        "horizontalAlignment", "verticalAlignment", "mirror", "mirrorVertically", "smooth",

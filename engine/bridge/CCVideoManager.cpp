@@ -19,17 +19,9 @@ CCNode* CCVideoManager::createNode(QQuickItem* item, CCNode* parentNode) {
     CCNode* node = createBaseNode(item, parentNode);
     if (!node)
         return nullptr;
-    auto* sprite = new CCSprite();
-    sprite->init();
+    CCSprite* sprite = addSpriteAndRecord(item, node, SLOT(itemOpacityChanged()));
     sprite->setAnchorPoint(ccp(0, 1));
     sprite->setIsVisible(false);
-    node->addChild(sprite, 0, 0);
-    sprite->release();
-    applyInitialGeometry(item, node);
-    node->setAnchorPoint(ccp(0, 1));
-    connectCommon(item);
-    record(item, node);
-    connectOpacityChain(item, SLOT(itemOpacityChanged()));
     connectItem(item, SIGNAL(pictureChanged()), SLOT(pictureChanged()));
     connectItem(item, SIGNAL(fillModeChanged()), SLOT(fillModeChanged()));
     applyOpacityRule(item, node, [sprite](GLubyte opacity) { sprite->setOpacity(opacity); });
