@@ -14,6 +14,7 @@
 #include "ItemGeometry.h"
 #include "LumoScheduler.h"
 #include "QmlApplicationViewer.h"
+#include "QuickWindowPolish.h"
 #include "WindowTouchInput.h"
 
 #include <QCoreApplication>
@@ -476,6 +477,10 @@ void Cocos2DWrapper::frameTick(double dtSeconds) {
     applyWindowSettings();
     if (m_scheduler && m_system && !m_system->property("gamePaused").toBool())
         m_scheduler->update(dtSeconds);
+    // The hidden window never renders, so its items are laid out here, as Qt Quick lays them out
+    // before it draws: after this frame's animations and steps, before their nodes are brought up to
+    // date (a view's layout may make delegates, which are mirrored below).
+    QuickWindowPolish::polishItems(m_view);
     applyTreeChanges();
     if (m_flickableManager)
         m_flickableManager->applyViewCulling();

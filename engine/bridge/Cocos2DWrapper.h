@@ -51,7 +51,9 @@ public:
     // Places the root layer at the window's top-left corner; after every window size change.
     void reanchor();
     // Once per frame from the root layer: window settings and frame rate to the game window, the
-    // engine scheduler (unless the game is paused), then the pending geometry to the nodes.
+    // engine scheduler (unless the game is paused), Qt Quick's polish pass of the hidden window (items
+    // that lay out their children do it there), then the tree changes and the pending geometry to the
+    // nodes.
     void frameTick(double dtSeconds);
 
     void setInitialised(bool initialised) { m_initialised = initialised; }

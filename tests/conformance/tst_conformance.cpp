@@ -120,6 +120,31 @@ void tst_Conformance::bothRenderersAgree_data() {
                                      "45,70=#ff8000",  "75,75=#008080",  "110,65=#ff8000", "110,79=#00ff80",
                                      "155,80=#ff0080", "185,80=#08508f", "30,125=#888890", "100,120=#102030"}
         << QStringList{};
+    // Items that lay out their children when the window is polished, before and in the frame of a
+    // change at 100 ms: a Column child grows, a Row child is hidden, a Grid's model and a ListView's
+    // model grow, a Flow narrows; layouts resized, a layout child's preferred width changed, one hidden.
+    QTest::newRow("positioners and a list view before their change")
+        << "positioners.qml" << 3 << ""
+        << "" << 0.005 << QStringList{"25,43=#8000ff", "93,25=#0080ff",  "116,16=#ff0000", "116,30=#102030",
+                                      "68,87=#0000ff", "116,87=#ff00ff", "190,42=#00ff00", "190,64=#102030"}
+        << QStringList{};
+    QTest::newRow("positioners and a list view laid out again in the frame of their change")
+        << "positioners.qml" << 6 << ""
+        << "" << 0.005 << QStringList{"25,45=#00ff80",  "25,63=#8000ff",  "79,25=#0080ff",  "93,25=#102030",
+                                      "130,30=#ff00ff", "116,44=#ffffff", "20,106=#0000ff", "20,125=#ff00ff",
+                                      "116,87=#102030", "190,64=#ffff00", "190,86=#00ffff"}
+        << QStringList{};
+    QTest::newRow("row and column layouts before their change")
+        << "layouts.qml" << 3 << ""
+        << "" << 0.005 << QStringList{"30,20=#ff8000",  "70,20=#0080ff",  "45,50=#ff8000",   "70,50=#0080ff",
+                                      "150,25=#ff0080", "150,60=#80ff00", "150,100=#00ffff", "200,70=#80ff00"}
+        << QStringList{};
+    QTest::newRow("row and column layouts laid out again in the frame of their change")
+        << "layouts.qml" << 6 << ""
+        << "" << 0.005 << QStringList{"15,20=#ff8000",  "30,20=#0080ff",  "30,50=#ff8000",  "45,50=#0080ff",
+                                      "75,50=#102030",  "150,44=#80ff00", "150,70=#00ffff", "150,90=#102030",
+                                      "200,55=#ff0080", "200,70=#00ffff"}
+        << QStringList{};
     QTest::newRow("Timer of 100 ms fires 20 times in 120 frames")
         << "timer.qml" << 120 << ""
         << "" << 0.01 << QStringList{"205,20=#00ff00", "195,20=#000000"}
