@@ -69,6 +69,11 @@ function(lumo_add_qtest name)
   list(FILTER engine_libs INCLUDE REGEX "^(lumo_engine|bridge_harness|items_testscene)$")
   if(engine_libs AND TARGET lumo_test_pch)
     lumo_precompile_qt(${name} REUSE_FROM lumo_test_pch)
+    # Tests include their moc output in their own source, so the file automoc compiles besides is
+    # nearly always empty: loading the precompiled header (hundreds of megabytes) for it would cost a
+    # second or more per test.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   add_test(NAME ${name} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
