@@ -389,8 +389,6 @@ function controlFor(master, property) {
     if ("editorBase" in control)
         control.editorBase = panel
     control.addTarget(master.target)
-    control.heightChanged.connect(groupPanel.scheduleLayout)
-    control.visibleChanged.connect(groupPanel.scheduleLayout)
     var type = master.editableType
     if (!controls[type])
         controls[type] = {}

@@ -23,24 +23,4 @@ Column {
     }
 
     spacing: 6
-
-    // Lays the controls out again once the current events are handled. A Column lays itself out when
-    // the window is polished, which the cocos renderer's hidden window never is: controls made,
-    // shown, hidden or resized after the start ask for it here.
-    // (Called from other objects' signals and later by the event loop: names go through the id, which
-    // is null once the page is being destroyed.)
-    function scheduleLayout() {
-        if (!groupPanel || groupPanel.__layoutPending)
-            return
-        groupPanel.__layoutPending = true
-        Qt.callLater(groupPanel.__layout)
-    }
-    property bool __layoutPending: false
-    function __layout() {
-        if (!groupPanel)
-            return
-        groupPanel.__layoutPending = false
-        groupPanel.forceLayout()
-    }
-    onChildrenChanged: scheduleLayout()
 }

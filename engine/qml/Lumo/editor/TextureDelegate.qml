@@ -34,20 +34,6 @@ ItemEditorBaseDelegate {
             sources.sort()
         }
         viewer.imageSources = sources
-        Qt.callLater(control.__layoutViewer)
-    }
-    // The viewer stacks its thumbnails in columns, which lay themselves out only when the window is
-    // polished (never under the cocos renderer): inner ones first, then the outer one.
-    function __layoutViewer() {
-        if (control)
-            __forceLayouts(viewer)
-    }
-    function __forceLayouts(item) {
-        var children = item.children
-        for (var i = 0; i < children.length; ++i)
-            __forceLayouts(children[i])
-        if (typeof item.forceLayout === "function")
-            item.forceLayout()
     }
 
     onValueChanged: {

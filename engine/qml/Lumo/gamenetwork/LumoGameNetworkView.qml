@@ -42,23 +42,14 @@ Rectangle {
             text: "<"
             onClicked: view.backClicked()
         }
-        // Laid out by bindings, not by a positioner, so that the rows follow the width at once in
-        // either renderer.
-        Item {
+        Flow {
             id: pages
-            x: back.x + back.width + 6
-            y: 6
-            width: header.width - x - 6
-            height: childrenRect.height
+            anchors { left: back.right; leftMargin: 6; right: parent.right; rightMargin: 6; top: parent.top; topMargin: 6 }
+            spacing: 4
             Repeater {
-                id: tabs
                 model: [["highscores", qsTr("Highscores")], ["achievements", qsTr("Achievements")],
                         ["challenges", qsTr("Challenges")], ["profile", qsTr("Profile")], ["about", qsTr("About")]]
                 GNButton {
-                    readonly property Item before: index > 0 ? tabs.itemAt(index - 1) : null
-                    readonly property bool startsRow: !before || before.x + before.width + 4 + width > pages.width
-                    x: startsRow ? 0 : before.x + before.width + 4
-                    y: !before ? 0 : startsRow ? before.y + before.height + 4 : before.y
                     text: modelData[1]
                     selected: view.currentPage === modelData[0]
                     onClicked: view.currentPage = modelData[0]
