@@ -56,6 +56,9 @@ CCNode* CCTextManager::createNode(QQuickItem* item, CCNode* parentNode) {
                        "lineHeightMode", "textFormat", "leftPadding", "rightPadding", "topPadding",
                        "bottomPadding", "renderType"},
                       SLOT(textLayoutChanged()));
+    // Qt Quick lays a text out again in its polish pass too (for fontSizeMode and its minimum sizes),
+    // and when an inline image has loaded: its content size (width and height, one signal) tells.
+    connectProperties(item, {"baseUrl", "contentWidth"}, SLOT(textLayoutChanged()));
     record(item, node);
     connectOpacityChain(item, SLOT(itemOpacityChanged()));
     connectSceneScaleChain(item);

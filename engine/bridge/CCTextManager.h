@@ -10,9 +10,10 @@ namespace cocos2d {
 class CCLabelTTF;
 }
 
-// Draws a QML Text as a true-type label (tag 0) below the base node. The label shows the text laid out
-// exactly as Qt Quick lays it out (QuickTextLayout: wrapping, elision, alignment, line height, font,
-// style, styled and rich text), painted at the resolution the text finally has on screen: s pixels
+// Draws a QML Text as a true-type label (tag 0) below the base node. The label shows the layout Qt Quick
+// made for the item (QuickTextLayout: wrapping, elision, alignment, line heights, the font size that
+// fontSizeMode chose, style, styled and rich text), painted at the resolution the text finally has on
+// screen: s pixels
 // per point, s being the item's scene scale; the label is scaled by 1 / s. The base node carries the
 // item's own geometry, so the text item's children are placed and scaled like any other item's.
 // The texture is painted again only when a property that changes the text's look changes.
@@ -37,7 +38,8 @@ public slots:
     void textChanged(const QString& text);
     void fontChanged(const QFont& font);
     void colorChanged(const QColor& color = QColor()); // Qt 6 Text signals without the colour
-    // Any other property that changes how the text looks (alignment, wrapping, style, ...).
+    // Any other property that changes how the text looks (alignment, wrapping, style, ...), and a new
+    // content size (Qt Quick laid the text out again, for instance once an inline image loaded).
     void textLayoutChanged();
     void itemOpacityChanged();
     void itemSceneScaleChanged() override;

@@ -2,37 +2,24 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPainter>
-#include <QQuickItem>
+#include <QRawFont>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
+#include <private/qquickpixmapcache_p.h>
+#include <private/qquicktext_p_p.h>
+#include <private/qquicktextdocument_p.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
 
-// Values of the Text item's enumerations (they follow Qt's own where Qt has one).
-enum TextFormat { PlainText = 0, RichText = 1, AutoText = 2, MarkdownText = 3, StyledText = 4 };
 enum TextStyle { Normal = 0, Outline = 1, Raised = 2, Sunken = 3 };
-enum LineHeightMode { ProportionalHeight = 0, FixedHeight = 1 };
-const int kElideNone = 3;
-const int kNativeRendering = 1;
 
-double number(const QQuickItem* item, const char* name, double fallback = 0) {
-    bool ok = false;
-    const double value = item->property(name).toDouble(&ok);
-    return ok ? value : fallback;
-}
-
-int integer(const QQuickItem* item, const char* name, int fallback = 0) {
-    bool ok = false;
-    const int value = item->property(name).toInt(&ok);
-    return ok ? value : fallback;
-}
-
-// Where a glyph run is drawn in the given style, before it is drawn in its own colour on top.
+// Where a text is drawn in the given style, before it is drawn in its own colour on top.
 std::vector<QPointF> styleOffsets(int style) {
     switch (style) {
     case Outline:
@@ -52,32 +39,85 @@ int ownPasses(int style) {
     return style == Outline ? 2 : 1;
 }
 
+// Offset of a text block of the given extent in the space the item leaves for it, as Qt Quick places
+// its text: at the start, the end or the middle; text larger than its space overflows at both sides
+// when centred and at the start when aligned to the end.
+double aligned(double extent, double space, int alignment, int end, int middle) {
+    if (alignment & end)
+        return space - extent;
+    if (alignment & middle)
+        return (space - extent) / 2;
+    return 0;
+}
+
+// Underline, strike-out and overline of a line, below the baseline (negative: above), and the bars'
+// thickness, for glyphs of the given font metrics.
+struct Decorations {
+    double underline, strikeOut, overline, thickness;
+};
+
+Decorations decorationsOf(double ascent, double underlinePosition, double lineThickness) {
+    return {underlinePosition, -ascent / 3, -ascent, std::max(1.0, std::ceil(lineThickness))};
+}
+
+QColor colorOf(const QTextCharFormat& format, const QColor& linkColor) {
+    if (format.isAnchor())
+        return linkColor;
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        return format.foreground().color();
+    return QColor();
+}
+
 } // namespace
 
 QuickTextLayout::QuickTextLayout(QQuickItem* item, double scale) : m_scale(scale > 0 ? scale : 1) {
-    m_font = item->property("font").value<QFont>();
-    m_color = item->property("color").value<QColor>();
-    m_styleColor = item->property("styleColor").value<QColor>();
-    m_style = integer(item, "style", Normal);
-    const QString text = item->property("text").toString();
-    int format = integer(item, "textFormat", AutoText);
-    if (format == AutoText)
-        format = Qt::mightBeRichText(text) ? StyledText : PlainText;
-    if (format == PlainText)
-        layOutPlain(item);
-    else
-        layOutDocument(item, format);
+    auto* text = qobject_cast<QQuickText*>(item);
+    if (!text)
+        return;
+    QQuickTextPrivate* d = QQuickTextPrivate::get(text);
+    m_color = QColor::fromRgba(d->color);
+    m_styleColor = QColor::fromRgba(d->styleColor);
+    m_linkColor = QColor::fromRgba(d->linkColor);
+    m_style = d->style;
 
-    // The painted area: the item's box and the laid-out text, with room for glyphs reaching beyond
-    // their advance (italics, outlines), on whole pixels of the final scale.
-    const double margin = 2 + QFontMetricsF(m_font).height() / 4;
-    QRectF area(0, 0, item->width(), item->height());
-    area |= QRectF(m_offset, m_contentSize).adjusted(-margin, -margin, margin, margin);
-    if (m_layout) {
-        for (int i = 0; i < m_shownLines; ++i)
-            area |= m_layout->lineAt(i).naturalTextRect().translated(m_offset).adjusted(-margin, -margin,
-                                                                                        margin, margin);
+    // Qt Quick's own placement of its laid-out text in the item.
+    const double dy = aligned(d->layedOutTextRect.height() + d->lineHeightOffset(), d->availableHeight(),
+                              d->vAlign, Qt::AlignBottom, Qt::AlignVCenter) +
+                      text->topPadding();
+    if (d->richText) {
+        d->ensureDoc();
+        const double dx = aligned(d->layedOutTextRect.width(), d->availableWidth(), text->effectiveHAlign(),
+                                  Qt::AlignRight, Qt::AlignHCenter) +
+                          text->leftPadding();
+        if (d->extra.isAllocated() && d->extra->doc)
+            takeDocument(*d->extra->doc, QPointF(dx, dy));
+    } else if (d->layedOutTextRect.width() > 0) {
+        const double dx = aligned(d->lineWidth, d->availableWidth(), text->effectiveHAlign(), Qt::AlignRight,
+                                  Qt::AlignHCenter) +
+                          text->leftPadding();
+        const QPointF at(dx, dy);
+        m_linesAt = at;
+        takeLines(d->layout, d->lineCount - (d->elideLayout ? 1 : 0), at);
+        if (d->elideLayout)
+            takeLines(*d->elideLayout, d->elideLayout->lineCount(), at);
+        if (d->extra.isAllocated()) {
+            for (const QQuickStyledTextImgTag* image : std::as_const(d->extra->visibleImgTags)) {
+                if (image->pix && image->pix->isReady())
+                    m_images.emplace_back(
+                        QRectF(image->pos + at, QSizeF(image->pix->width(), image->pix->height())),
+                        image->pix->image());
+            }
+        }
     }
+
+    // The painted area: the item's box and the drawn text, with room for glyphs reaching beyond
+    // their advance (italics, outlines), on whole pixels of the final scale.
+    const double margin = 2 + QFontMetricsF(d->font).height() / 4;
+    QRectF area(0, 0, item->width(), item->height());
+    if (!m_inked.isNull())
+        area |= m_inked.adjusted(-margin, -margin, margin, margin);
+    for (const auto& image : m_images)
+        area |= image.first;
     const double left = std::floor(area.left() * m_scale) / m_scale;
     const double top = std::floor(area.top() * m_scale) / m_scale;
     m_bounds = QRectF(left, top, std::ceil((area.right() - left) * m_scale) / m_scale,
@@ -86,127 +126,118 @@ QuickTextLayout::QuickTextLayout(QQuickItem* item, double scale) : m_scale(scale
 
 QuickTextLayout::~QuickTextLayout() = default;
 
-void QuickTextLayout::layOutPlain(QQuickItem* item) {
-    const double leftPadding = number(item, "leftPadding"), topPadding = number(item, "topPadding");
-    const double availableWidth = item->width() - leftPadding - number(item, "rightPadding");
-    const double availableHeight = item->height() - topPadding - number(item, "bottomPadding");
-    const int wrapMode = integer(item, "wrapMode", QTextOption::NoWrap);
-    const bool wraps = wrapMode != QTextOption::NoWrap;
-    const int elide = integer(item, "elide", kElideNone);
-    const bool elides = elide != kElideNone && availableWidth > 0;
-    const int maximumLines = integer(item, "maximumLineCount", INT_MAX);
-    const double lineHeight = number(item, "lineHeight", 1);
-    const bool fixedHeight = integer(item, "lineHeightMode", ProportionalHeight) == FixedHeight;
-
-    QString text = item->property("text").toString();
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextOption option;
-    option.setAlignment(Qt::Alignment(integer(item, "effectiveHorizontalAlignment", Qt::AlignLeft)));
-    option.setWrapMode(QTextOption::WrapMode(wrapMode));
-    option.setUseDesignMetrics(integer(item, "renderType") != kNativeRendering);
-    m_layout = std::make_unique<QTextLayout>(text, m_font);
-    m_layout->setTextOption(option);
-    m_layout->setCacheEnabled(true);
-
-    // Without a width the lines keep their natural length.
-    const double lineWidth = availableWidth > 0 ? availableWidth : double(INT_MAX / 256);
-    double y = 0, lastBottom = 0;
-    int truncatedAt = -1; // first character no shown line holds
-    m_layout->beginLayout();
-    for (;;) {
-        QTextLine line = m_layout->createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(lineWidth);
-        const double height = fixedHeight ? lineHeight : line.height() * lineHeight;
-        // A line beyond maximumLineCount, or, when the text elides, beyond the item's height, is not
-        // shown; the last shown line then ends in the ellipsis.
-        const bool overLineCount = m_shownLines >= maximumLines;
-        const bool overHeight =
-            elides && wraps && availableHeight > 0 && m_shownLines > 0 && y + height > availableHeight;
-        if (overLineCount || overHeight) {
-            truncatedAt = line.textStart();
-            break;
-        }
-        line.setPosition(QPointF(0, y));
-        ++m_shownLines;
-        y += height;
-        lastBottom = y;
-    }
-    m_layout->endLayout();
-    m_lineCount = m_shownLines;
-
-    // Elision: the last shown line when text was cut off, or a single unwrapped line too long.
-    if (elides && m_shownLines > 0) {
-        const QTextLine last = m_layout->lineAt(m_shownLines - 1);
-        const bool cut = truncatedAt >= 0;
-        const bool tooLong = !wraps && last.naturalTextWidth() > availableWidth;
-        if (cut || tooLong) {
-            QString rest = text.mid(last.textStart(), cut ? -1 : last.textLength());
-            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            // Text cut by lines always ends in the ellipsis.
-            const Qt::TextElideMode mode = cut ? Qt::ElideRight : Qt::TextElideMode(elide);
-            QString elided = QFontMetricsF(m_font).elidedText(rest, mode, availableWidth);
-            if (cut && !elided.endsWith(QChar(0x2026)))
-                elided = QFontMetricsF(m_font).elidedText(rest + QChar(0x2026), mode, availableWidth);
-            m_elided = std::make_unique<QTextLayout>(elided, m_font);
-            QTextOption single = option;
-            single.setWrapMode(QTextOption::NoWrap);
-            m_elided->setTextOption(single);
-            m_elided->beginLayout();
-            QTextLine line = m_elided->createLine();
-            line.setLineWidth(lineWidth);
-            line.setPosition(last.position());
-            m_elided->endLayout();
-            --m_shownLines;
-        }
-    }
-
-    double width = 0;
-    for (int i = 0; i < m_shownLines; ++i)
-        width = std::max(width, m_layout->lineAt(i).naturalTextWidth());
-    if (m_elided)
-        width = std::max(width, m_elided->lineAt(0).naturalTextWidth());
-    m_contentSize = QSizeF(width, lastBottom);
-
-    double dy = topPadding;
-    const int vertical = integer(item, "verticalAlignment", Qt::AlignTop);
-    if (vertical & Qt::AlignBottom)
-        dy += availableHeight - lastBottom;
-    else if (vertical & Qt::AlignVCenter)
-        dy += (availableHeight - lastBottom) / 2;
-    m_offset = QPointF(leftPadding, dy);
+void QuickTextLayout::addBar(double left, double right, double y, double thickness, const QColor& color) {
+    if (right > left)
+        m_bars.push_back({QRectF(left, std::round(y), right - left, thickness), color});
 }
 
-void QuickTextLayout::layOutDocument(QQuickItem* item, int format) {
-    const double leftPadding = number(item, "leftPadding"), topPadding = number(item, "topPadding");
-    const double availableWidth = item->width() - leftPadding - number(item, "rightPadding");
-    const double availableHeight = item->height() - topPadding - number(item, "bottomPadding");
-    m_document = std::make_unique<QTextDocument>();
-    m_document->setDefaultFont(m_font);
-    m_document->setDocumentMargin(0);
-    QTextOption option;
-    option.setAlignment(Qt::Alignment(integer(item, "effectiveHorizontalAlignment", Qt::AlignLeft)));
-    option.setWrapMode(QTextOption::WrapMode(integer(item, "wrapMode", QTextOption::NoWrap)));
-    option.setUseDesignMetrics(integer(item, "renderType") != kNativeRendering);
-    m_document->setDefaultTextOption(option);
-    // Styled text is the subset of rich text that the document reads alike.
-    if (format == MarkdownText)
-        m_document->setMarkdown(item->property("text").toString());
-    else
-        m_document->setHtml(item->property("text").toString());
-    if (availableWidth > 0)
-        m_document->setTextWidth(availableWidth);
-    m_contentSize = QSizeF(m_document->idealWidth(), m_document->size().height());
-    m_lineCount = m_document->lineCount();
-    double dy = topPadding;
-    const int vertical = integer(item, "verticalAlignment", Qt::AlignTop);
-    if (vertical & Qt::AlignBottom)
-        dy += availableHeight - m_contentSize.height();
-    else if (vertical & Qt::AlignVCenter)
-        dy += (availableHeight - m_contentSize.height()) / 2;
-    m_offset = QPointF(leftPadding, dy);
-    m_linkColor = item->property("linkColor").value<QColor>();
+void QuickTextLayout::takeLines(const QTextLayout& layout, int lines, const QPointF& at) {
+    const QList<QTextLayout::FormatRange> formats = layout.formats();
+    lines = std::min(lines, layout.lineCount());
+    for (int i = 0; i < lines; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const int start = line.textStart(), end = start + line.textLength();
+        m_inked |= line.naturalTextRect().translated(at);
+        // The line in stretches of one colour: the text's own, a styled colour or a link's.
+        std::vector<int> cuts{start, end};
+        for (const QTextLayout::FormatRange& range : formats) {
+            for (int cut : {range.start, range.start + range.length}) {
+                if (cut > start && cut < end)
+                    cuts.push_back(cut);
+            }
+        }
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        const double right = line.naturalTextRect().right();
+        for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+            QColor color;
+            for (const QTextLayout::FormatRange& range : formats) {
+                if (range.start <= cuts[c] && cuts[c] < range.start + range.length) {
+                    const QColor own = colorOf(range.format, m_linkColor);
+                    if (own.isValid())
+                        color = own;
+                }
+            }
+            Span span{line.glyphRuns(cuts[c], cuts[c + 1] - cuts[c]), color};
+            // Decorations are whole-pixel bars below, through and over the line, as Qt Quick draws
+            // them, not the glyph runs' own.
+            const double left = at.x() + line.cursorToX(cuts[c]);
+            const double barRight = at.x() + std::min(line.cursorToX(cuts[c + 1]), right);
+            for (QGlyphRun& run : span.glyphs) {
+                const QRawFont font = run.rawFont();
+                const Decorations bars =
+                    decorationsOf(font.ascent(), font.underlinePosition(), font.lineThickness());
+                const double baseline = at.y() + line.y() + line.ascent();
+                if (run.underline())
+                    addBar(left, barRight, baseline + bars.underline, bars.thickness, color);
+                if (run.strikeOut())
+                    addBar(left, barRight, baseline + bars.strikeOut, bars.thickness, color);
+                if (run.overline())
+                    addBar(left, barRight, baseline + bars.overline, bars.thickness, color);
+                run.setUnderline(false);
+                run.setStrikeOut(false);
+                run.setOverline(false);
+            }
+            m_spans.push_back(std::move(span));
+        }
+    }
+}
+
+void QuickTextLayout::takeDocument(const QTextDocument& document, const QPointF& at) {
+    m_document.reset(document.clone());
+    m_document->setTextWidth(document.textWidth());
+    m_documentAt = at;
+    m_inked = QRectF(at, m_document->size());
+    // Decorations are drawn as bars, as for plain text; the copy draws the glyphs alone.
+    QAbstractTextDocumentLayout* layout = m_document->documentLayout();
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        const QPointF blockAt = at + layout->blockBoundingRect(block).topLeft();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            // Images come from the item's document, which resolves them against the item's baseUrl.
+            if (format.isImageFormat()) {
+                const QUrl name(format.toImageFormat().name());
+                m_document->addResource(QTextDocument::ImageResource, name,
+                                        document.resource(QTextDocument::ImageResource, name));
+            }
+            const bool under = format.fontUnderline(), strike = format.fontStrikeOut(),
+                       over = format.fontOverline();
+            if (!under && !strike && !over)
+                continue;
+            const QFontMetricsF metrics(format.font());
+            const Decorations bars =
+                decorationsOf(metrics.ascent(), metrics.underlinePos(), metrics.lineWidth());
+            const QColor color =
+                format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
+            const int from = fragment.position() - block.position(), to = from + fragment.length();
+            for (int i = 0; i < lines->lineCount(); ++i) {
+                const QTextLine line = lines->lineAt(i);
+                const int start = std::max(from, line.textStart());
+                const int end = std::min(to, line.textStart() + line.textLength());
+                if (start >= end)
+                    continue;
+                const double left = blockAt.x() + line.cursorToX(start);
+                const double right =
+                    blockAt.x() + std::min(line.cursorToX(end), line.naturalTextRect().right());
+                const double baseline = blockAt.y() + line.y() + line.ascent();
+                if (under)
+                    addBar(left, right, baseline + bars.underline, bars.thickness, color);
+                if (strike)
+                    addBar(left, right, baseline + bars.strikeOut, bars.thickness, color);
+                if (over)
+                    addBar(left, right, baseline + bars.overline, bars.thickness, color);
+            }
+        }
+    }
+    QTextCursor all(m_document.get());
+    all.select(QTextCursor::Document);
+    QTextCharFormat plain;
+    plain.setFontUnderline(false);
+    plain.setFontStrikeOut(false);
+    plain.setFontOverline(false);
+    all.mergeCharFormat(plain);
 }
 
 cocos2d::CCSize QuickTextLayout::pixelSize() const {
@@ -214,71 +245,47 @@ cocos2d::CCSize QuickTextLayout::pixelSize() const {
                            float(std::ceil(m_bounds.height() * m_scale - 1e-6)));
 }
 
-void QuickTextLayout::paintStyled(QPainter& painter, const QPointF& at) const {
-    // Underline and strike-out are drawn as whole-pixel bars below and through each line, not by the
-    // glyph runs, as Qt Quick does.
-    const QFontMetricsF metrics(m_font);
-    const double thickness = std::max(1.0, std::ceil(metrics.lineWidth()));
-    std::vector<double> decorations;
-    if (m_font.underline())
-        decorations.push_back(metrics.underlinePos());
-    if (m_font.strikeOut())
-        decorations.push_back(-metrics.strikeOutPos());
-    if (m_font.overline())
-        decorations.push_back(-metrics.ascent());
-    auto drawLine = [&](const QTextLine& line, const QPointF& position) {
-        for (QGlyphRun run : line.glyphRuns()) {
-            run.setUnderline(false);
-            run.setStrikeOut(false);
-            run.setOverline(false);
-            painter.drawGlyphRun(position, run);
-        }
-        if (decorations.empty() || line.naturalTextWidth() <= 0)
-            return;
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        const QRectF rect = line.naturalTextRect().translated(position);
-        for (double offset : decorations) {
-            const double y = rect.top() + std::round(line.ascent() + offset);
-            painter.fillRect(QRectF(rect.left(), y, rect.width(), thickness), painter.pen().color());
-        }
-        painter.setRenderHint(QPainter::Antialiasing, true);
-    };
-    auto drawAll = [&](const QPointF& position) {
-        for (int i = 0; i < m_shownLines; ++i)
-            drawLine(m_layout->lineAt(i), position);
-        if (m_elided)
-            drawLine(m_elided->lineAt(0), position);
-    };
-    for (const QPointF& offset : styleOffsets(m_style)) {
-        painter.setPen(m_styleColor);
-        drawAll(at + offset);
+// One pass over everything drawn: in `only` (a style pass) or in each part's own colour.
+void QuickTextLayout::paintPass(QPainter& painter, const QColor* only) const {
+    auto colorFor = [&](const QColor& own) { return only ? *only : own.isValid() ? own : m_color; };
+    for (const Span& span : m_spans) {
+        painter.setPen(colorFor(span.color));
+        for (const QGlyphRun& run : span.glyphs)
+            painter.drawGlyphRun(m_linesAt, run);
     }
-    painter.setPen(m_color);
-    for (int i = 0; i < ownPasses(m_style); ++i)
-        drawAll(at);
+    if (m_document) {
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, only ? *only : m_color);
+        context.palette.setColor(QPalette::Link, m_linkColor);
+        painter.save();
+        painter.translate(m_documentAt);
+        m_document->documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // A bar covers every pixel it touches along the line, as Qt Quick draws it.
+    for (const Bar& bar : m_bars) {
+        const QRectF& r = bar.rect;
+        const double left = std::floor(r.left() * m_scale + 1e-6) / m_scale;
+        const double right = std::ceil(r.right() * m_scale - 1e-6) / m_scale;
+        painter.fillRect(QRectF(left, r.top(), right - left, r.height()), colorFor(bar.color));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
 void QuickTextLayout::paint(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(m_scale, m_scale);
     painter.translate(-m_bounds.topLeft());
-    if (m_layout) {
-        paintStyled(painter, m_offset);
-        return;
-    }
-    if (!m_document)
-        return;
-    painter.translate(m_offset);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Link, m_linkColor);
     for (const QPointF& offset : styleOffsets(m_style)) {
-        context.palette.setColor(QPalette::Text, m_styleColor);
         painter.translate(offset);
-        m_document->documentLayout()->draw(&painter, context);
+        paintPass(painter, &m_styleColor);
         painter.translate(-offset);
     }
-    context.palette.setColor(QPalette::Text, m_color);
     for (int i = 0; i < ownPasses(m_style); ++i)
-        m_document->documentLayout()->draw(&painter, context);
+        paintPass(painter, nullptr);
+    for (const auto& [rect, image] : m_images)
+        painter.drawImage(rect, image);
 }

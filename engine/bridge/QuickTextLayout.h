@@ -3,10 +3,10 @@
 #include <CCLabelTTF.h>
 
 #include <QColor>
-#include <QFont>
+#include <QGlyphRun>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
-#include <QString>
 #include <QTextLayout>
 #include <memory>
 #include <vector>
@@ -14,17 +14,19 @@
 class QQuickItem;
 class QTextDocument;
 
-// A Qt Quick Text item laid out the way Qt Quick lays it out (QTextLayout for plain text,
-// QTextDocument for styled, rich and Markdown text), so that the cocos renderer places the same glyphs
-// at the same pixels as the QML renderer. Built from a snapshot of the item's properties: text, font,
-// color, style and styleColor, linkColor, horizontal and vertical alignment, wrapMode, elide,
-// maximumLineCount, lineHeight and its mode, textFormat, padding and renderType.
+// What a Qt Quick Text item shows, taken from the layout Qt Quick itself made for the item, so that the
+// cocos renderer places the same glyphs at the same pixels as the QML renderer: the lines of plain and
+// styled text (with the line heights, the maximum line count, the elided last line and the font size
+// that fontSizeMode chose) and their inline images, or a copy of the document of rich and Markdown
+// text. Nothing is laid out again here. The snapshot keeps its own copies (glyph runs, images, the
+// document), so it can be painted after the item has changed or gone.
 //
 // Item coordinates are points with y down, relative to the item's top-left corner. The painted area
 // covers the item's box and every glyph outside it (text may overflow its item); it is painted at
 // `scale` pixels per point, the scale the text finally has on screen.
 class QuickTextLayout : public cocos2d::CCLabelContent {
 public:
+    // `text` must be a Qt Quick Text item.
     QuickTextLayout(QQuickItem* text, double scale);
     ~QuickTextLayout() override;
 
@@ -34,28 +36,36 @@ public:
     // The painted area in item coordinates (points).
     QRectF bounds() const { return m_bounds; }
     double scale() const { return m_scale; }
-    // Width and height of the laid-out text (points), as the item's contentWidth and contentHeight.
-    QSizeF contentSize() const { return m_contentSize; }
-    int lineCount() const { return m_lineCount; }
 
     cocos2d::CCSize pixelSize() const override;
     void paint(QPainter& painter) const override;
 
 private:
-    void layOutPlain(QQuickItem* item);
-    void layOutDocument(QQuickItem* item, int textFormat); // styled, rich or Markdown text
-    void paintStyled(QPainter& painter, const QPointF& at) const;
+    // Glyphs of one line drawn in one colour; an invalid colour is the text's own.
+    struct Span {
+        QList<QGlyphRun> glyphs;
+        QColor color;
+    };
+    // An underline, strike-out or overline bar (item coordinates), in its text's colour.
+    struct Bar {
+        QRectF rect;
+        QColor color;
+    };
+
+    void takeLines(const QTextLayout& layout, int lines, const QPointF& at);
+    void takeDocument(const QTextDocument& document, const QPointF& at);
+    void addBar(double left, double right, double y, double thickness, const QColor& color);
+    void paintPass(QPainter& painter, const QColor* only) const;
 
     double m_scale;
-    QFont m_font;
     QColor m_color, m_styleColor, m_linkColor;
-    int m_style = 0;  // Text.Normal, Outline, Raised, Sunken
-    QPointF m_offset; // where the layout's (0, 0) lies in item coordinates
+    int m_style = 0; // Text.Normal, Outline, Raised, Sunken
     QRectF m_bounds;
-    QSizeF m_contentSize;
-    int m_lineCount = 0;
-    std::unique_ptr<QTextLayout> m_layout;
-    std::unique_ptr<QTextLayout> m_elided; // the elided last line, drawn instead of the lines it ends
-    int m_shownLines = 0;                  // lines of m_layout drawn (the elided one excluded)
-    std::unique_ptr<QTextDocument> m_document;
+    QRectF m_inked; // item coordinates of every line drawn
+    std::vector<Span> m_spans;
+    QPointF m_linesAt; // where the lines' layout lies in item coordinates
+    std::vector<Bar> m_bars;
+    std::vector<std::pair<QRectF, QImage>> m_images; // inline images of styled text
+    std::unique_ptr<QTextDocument> m_document;       // rich text, its decorations drawn as bars
+    QPointF m_documentAt;
 };

@@ -225,6 +225,18 @@ void tst_Conformance::bothRenderersAgree_data() {
     QTest::newRow("texts: alignments, wrapping, elision, fonts, style, styled and rich text")
         << "texts.qml" << 3 << ""
         << "" << 0.002 << QStringList{"12,40=#203040", "108,8=#203040", "150,180=#102030"} << QStringList{};
+    // What Qt Quick computes for a text is drawn as it computed it: the size fontSizeMode picks, line
+    // heights and line counts of styled and rich text, decorations, links, paddings, inline images.
+    // Both renderers draw these glyphs with Qt's raster engine at whole pixels, and every box is whole
+    // pixels too, so no pixel may differ: a decoration bar one pixel short fails.
+    QTest::newRow("texts: font size fitted, line heights, decorations, Markdown, paddings, images")
+        << "textsizes.qml" << 3 << ""
+        << "" << 0.0
+        << QStringList{"113,228=#ff8000", "125,228=#008080", "185,222=#ff00ff", "185,232=#ffff00"}
+        << QStringList{};
+    QTest::newRow("texts: narrower fitted texts, smaller minimum size, new line height and texts")
+        << "textsizes.qml" << 20 << ""
+        << "" << 0.0 << QStringList{"113,228=#ff8000", "185,232=#ffff00", "78,20=#102030"} << QStringList{};
     // After 60 steps of 1/60 s the square has moved 60 pixels; the dragged square ends at x 95.
     QTest::newRow("movement animation, touch drag of a target, joystick, button")
         << "input.qml" << 60 << "input.input"
