@@ -50,15 +50,44 @@ double aligned(double extent, double space, int alignment, int end, int middle) 
     return 0;
 }
 
-// Underline, strike-out and overline of a line, below the baseline (negative: above), and the bars'
-// thickness, for glyphs of the given font metrics.
-struct Decorations {
-    double underline, strikeOut, overline, thickness;
-};
+// The underlines, strike-outs and overlines of one line, drawn as Qt Quick draws them: whole-pixel bars,
+// each kind at one height along the whole line (the lowest underline; the strike-out and overline of
+// the smallest glyphs), as thick as the thickest glyphs' line.
+class LineDecorations {
+public:
+    enum Kind { Underline, StrikeOut, Overline, Kinds };
 
-Decorations decorationsOf(double ascent, double underlinePosition, double lineThickness) {
-    return {underlinePosition, -ascent / 3, -ascent, std::max(1.0, std::ceil(lineThickness))};
-}
+    // A stretch [left, right) of the line (item coordinates) in glyphs of the given font metrics.
+    void add(Kind kind, double left, double right, const QColor& color, double ascent,
+             double underlinePosition, double lineThickness) {
+        const double offsets[Kinds] = {underlinePosition, -ascent / 3, -ascent};
+        m_offset[kind] = m_has[kind] ? std::max(m_offset[kind], offsets[kind]) : offsets[kind];
+        m_thickness[kind] = std::max(m_thickness[kind], std::max(1.0, std::ceil(lineThickness)));
+        m_has[kind] = true;
+        if (right > left)
+            m_pieces.push_back({kind, left, right, color});
+    }
+
+    // The bars of the line whose baseline lies at `baseline`.
+    template <typename Bar> void finish(double baseline, std::vector<Bar>* bars) const {
+        for (const Piece& piece : m_pieces) {
+            const double y = std::round(baseline + m_offset[piece.kind]);
+            bars->push_back(
+                {QRectF(piece.left, y, piece.right - piece.left, m_thickness[piece.kind]), piece.color});
+        }
+    }
+
+private:
+    struct Piece {
+        Kind kind;
+        double left, right;
+        QColor color;
+    };
+    std::vector<Piece> m_pieces;
+    double m_offset[Kinds] = {0, 0, 0};
+    double m_thickness[Kinds] = {0, 0, 0};
+    bool m_has[Kinds] = {false, false, false};
+};
 
 QColor colorOf(const QTextCharFormat& format, const QColor& linkColor) {
     if (format.isAnchor())
@@ -126,11 +155,6 @@ QuickTextLayout::QuickTextLayout(QQuickItem* item, double scale) : m_scale(scale
 
 QuickTextLayout::~QuickTextLayout() = default;
 
-void QuickTextLayout::addBar(double left, double right, double y, double thickness, const QColor& color) {
-    if (right > left)
-        m_bars.push_back({QRectF(left, std::round(y), right - left, thickness), color});
-}
-
 void QuickTextLayout::takeLines(const QTextLayout& layout, int lines, const QPointF& at) {
     const QList<QTextLayout::FormatRange> formats = layout.formats();
     lines = std::min(lines, layout.lineCount());
@@ -149,6 +173,7 @@ void QuickTextLayout::takeLines(const QTextLayout& layout, int lines, const QPoi
         std::sort(cuts.begin(), cuts.end());
         cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
         const double right = line.naturalTextRect().right();
+        LineDecorations decorations;
         for (size_t c = 0; c + 1 < cuts.size(); ++c) {
             QColor color;
             for (const QTextLayout::FormatRange& range : formats) {
@@ -159,27 +184,28 @@ void QuickTextLayout::takeLines(const QTextLayout& layout, int lines, const QPoi
                 }
             }
             Span span{line.glyphRuns(cuts[c], cuts[c + 1] - cuts[c]), color};
-            // Decorations are whole-pixel bars below, through and over the line, as Qt Quick draws
-            // them, not the glyph runs' own.
+            // Decorations are bars, not the glyph runs' own.
             const double left = at.x() + line.cursorToX(cuts[c]);
             const double barRight = at.x() + std::min(line.cursorToX(cuts[c + 1]), right);
             for (QGlyphRun& run : span.glyphs) {
                 const QRawFont font = run.rawFont();
-                const Decorations bars =
-                    decorationsOf(font.ascent(), font.underlinePosition(), font.lineThickness());
-                const double baseline = at.y() + line.y() + line.ascent();
+                auto add = [&](LineDecorations::Kind kind) {
+                    decorations.add(kind, left, barRight, color, font.ascent(), font.underlinePosition(),
+                                    font.lineThickness());
+                };
                 if (run.underline())
-                    addBar(left, barRight, baseline + bars.underline, bars.thickness, color);
+                    add(LineDecorations::Underline);
                 if (run.strikeOut())
-                    addBar(left, barRight, baseline + bars.strikeOut, bars.thickness, color);
+                    add(LineDecorations::StrikeOut);
                 if (run.overline())
-                    addBar(left, barRight, baseline + bars.overline, bars.thickness, color);
+                    add(LineDecorations::Overline);
                 run.setUnderline(false);
                 run.setStrikeOut(false);
                 run.setOverline(false);
             }
             m_spans.push_back(std::move(span));
         }
+        decorations.finish(at.y() + line.y() + line.ascent(), &m_bars);
     }
 }
 
@@ -194,41 +220,43 @@ void QuickTextLayout::takeDocument(const QTextDocument& document, const QPointF&
         const QTextLayout* lines = block.layout();
         const QPointF blockAt = at + layout->blockBoundingRect(block).topLeft();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
+            const QTextCharFormat format = it.fragment().charFormat();
             // Images come from the item's document, which resolves them against the item's baseUrl.
             if (format.isImageFormat()) {
                 const QUrl name(format.toImageFormat().name());
                 m_document->addResource(QTextDocument::ImageResource, name,
                                         document.resource(QTextDocument::ImageResource, name));
             }
-            const bool under = format.fontUnderline(), strike = format.fontStrikeOut(),
-                       over = format.fontOverline();
-            if (!under && !strike && !over)
-                continue;
-            const QFontMetricsF metrics(format.font());
-            const Decorations bars =
-                decorationsOf(metrics.ascent(), metrics.underlinePos(), metrics.lineWidth());
-            const QColor color =
-                format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
-            const int from = fragment.position() - block.position(), to = from + fragment.length();
-            for (int i = 0; i < lines->lineCount(); ++i) {
-                const QTextLine line = lines->lineAt(i);
+        }
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            LineDecorations decorations;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat format = fragment.charFormat();
+                const int from = fragment.position() - block.position();
                 const int start = std::max(from, line.textStart());
-                const int end = std::min(to, line.textStart() + line.textLength());
+                const int end = std::min(from + fragment.length(), line.textStart() + line.textLength());
                 if (start >= end)
                     continue;
                 const double left = blockAt.x() + line.cursorToX(start);
                 const double right =
                     blockAt.x() + std::min(line.cursorToX(end), line.naturalTextRect().right());
-                const double baseline = blockAt.y() + line.y() + line.ascent();
-                if (under)
-                    addBar(left, right, baseline + bars.underline, bars.thickness, color);
-                if (strike)
-                    addBar(left, right, baseline + bars.strikeOut, bars.thickness, color);
-                if (over)
-                    addBar(left, right, baseline + bars.overline, bars.thickness, color);
+                const QColor color =
+                    format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
+                const QFontMetricsF metrics(format.font());
+                auto add = [&](LineDecorations::Kind kind) {
+                    decorations.add(kind, left, right, color, metrics.ascent(), metrics.underlinePos(),
+                                    metrics.lineWidth());
+                };
+                if (format.fontUnderline())
+                    add(LineDecorations::Underline);
+                if (format.fontStrikeOut())
+                    add(LineDecorations::StrikeOut);
+                if (format.fontOverline())
+                    add(LineDecorations::Overline);
             }
+            decorations.finish(blockAt.y() + line.y() + line.ascent(), &m_bars);
         }
     }
     QTextCursor all(m_document.get());
@@ -262,6 +290,9 @@ void QuickTextLayout::paintPass(QPainter& painter, const QColor* only) const {
         m_document->documentLayout()->draw(&painter, context);
         painter.restore();
     }
+    // Qt Quick draws no decoration in the style's colour.
+    if (only)
+        return;
     painter.setRenderHint(QPainter::Antialiasing, false);
     // A bar covers every pixel it touches along the line, as Qt Quick draws it.
     for (const Bar& bar : m_bars) {

@@ -54,7 +54,6 @@ private:
 
     void takeLines(const QTextLayout& layout, int lines, const QPointF& at);
     void takeDocument(const QTextDocument& document, const QPointF& at);
-    void addBar(double left, double right, double y, double thickness, const QColor& color);
     void paintPass(QPainter& painter, const QColor* only) const;
 
     double m_scale;
