@@ -24,7 +24,12 @@ int main(int argc, char** argv) {
     Q_INIT_RESOURCE(lumo_qml);
     registerServiceTypes("Lumo");
     registerEntityTypes("Lumo");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // The game's log is dropped; the script engine's garbage collection statistics pass through
+    // (QT_LOGGING_RULES="qt.qml.gc.statistics=true" shows when it collects and how long it takes).
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (context.category && qstrncmp(context.category, "qt.qml.gc", 9) == 0)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     QTemporaryDir dir;
     LumoFileUtils fileUtils;
@@ -57,8 +62,10 @@ int main(int argc, char** argv) {
                 driver.advance(1.0 / 60);
                 QCoreApplication::processEvents();
                 save.longestFrameMs = std::max(save.longestFrameMs, timer.elapsed());
-                if (timer.elapsed() > 16)
+                if (timer.elapsed() > 16) {
                     ++save.longFrames;
+                    std::fprintf(stderr, "  frame %d of the save took %lld ms\n", save.frames, timer.elapsed());
+                }
                 ++save.frames;
             }
             save.untilSavedMs = total.elapsed();

@@ -401,7 +401,7 @@ void tst_Conformance::bothRenderersAgree_data() {
         << QStringList{"conformance: crate width 50"};
     QTest::newRow("item editor: a control that grows moves the ones below it")
         << "editor-list.qml" << 30 << ""
-        << "" << 0.02 << QStringList{"55,15=#c03030", "200,160=#6f9bd1", "200,86=#181e26", "100,200=#101418"}
+        << "" << 0.02 << QStringList{"55,15=#c03030", "183,172=#3a5f8f", "200,216=#6f9bd1", "100,200=#101418"}
         << QStringList{"conformance: loaded true"};
     // An object made at run time beside the panel; controls made hidden, laid out when their type shows.
     QTest::newRow("item editor: a second type made at run time, shown later")

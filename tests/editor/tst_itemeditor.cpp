@@ -91,6 +91,36 @@ Item {
     LevelEditor { id: levelEditor }
 }
 )";
+// A game's own control for a custom property type, a game's own panel page, and a property whose
+// type has no control at all.
+const char* const customDocument = R"(import QtQuick
+import Lumo 1.0
+Item {
+    width: 400; height: 300
+    property alias editor: itemEditor
+    property alias hen: hen
+    Rectangle {
+        id: hen
+        property int stars: 2
+        property int planets: 1
+        EditableComponent {
+            editableType: "Hen"
+            properties: ({ "stars": { "propertyType": "stars" }, "planets": { "propertyType": "planets" } })
+        }
+    }
+    ItemEditor { id: itemEditor; height: 300; customTypes: ({ "stars": Qt.resolvedUrl("StarsDelegate.qml") }) }
+}
+)";
+const char* const starsDelegateDocument = R"(import QtQuick
+import Lumo 1.0
+ItemEditorBaseDelegate {
+    objectName: "stars"
+    function addStar() { value = value + 1 }
+}
+)";
+const char* const toolsPageDocument = R"(import QtQuick
+Rectangle { objectName: "tools"; width: 100; height: 20 }
+)";
 } // namespace
 
 class ItemEditorTest : public QObject {
@@ -112,6 +142,10 @@ private slots:
     void numberControlTakesItsRangeFromTheMetadata();
     void damagedOrHandEditedFilesLoadNothing_data();
     void damagedOrHandEditedFilesLoadNothing();
+    void listControlEditsItsElements_data();
+    void listControlEditsItsElements();
+    void customTypesGetTheGamesControl();
+    void externalGroupPanelIsAPageOfItsOwn();
 
 private:
     QObject* startGame(const QString& document = QStringLiteral("Main.qml"));
@@ -142,6 +176,10 @@ void ItemEditorTest::initTestCase() {
     QVERIFY(writeText(m_dir.filePath(QStringLiteral("Crate.qml")), QString::fromUtf8(crateDocument)));
     QVERIFY(writeText(m_dir.filePath(QStringLiteral("Main.qml")), QString::fromUtf8(mainDocument)));
     QVERIFY(writeText(m_dir.filePath(QStringLiteral("Level.qml")), QString::fromUtf8(levelDocument)));
+    QVERIFY(writeText(m_dir.filePath(QStringLiteral("Custom.qml")), QString::fromUtf8(customDocument)));
+    QVERIFY(writeText(m_dir.filePath(QStringLiteral("StarsDelegate.qml")),
+                      QString::fromUtf8(starsDelegateDocument)));
+    QVERIFY(writeText(m_dir.filePath(QStringLiteral("ToolsPage.qml")), QString::fromUtf8(toolsPageDocument)));
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationDomain(QStringLiteral("org.lumo.itemeditortest"));
     MessageCapture::install();
@@ -498,6 +536,119 @@ void ItemEditorTest::damagedOrHandEditedFilesLoadNothing() {
     QCOMPARE(eval(QStringLiteral("return JSON.stringify(e.saveAllComponentsToJSON())")).toString(), before);
     QCOMPARE(eval(QStringLiteral("return [a.weight, b.weight, lamp.weight].join()")).toString(),
              QStringLiteral("2.5,2.5,7"));
+}
+
+void ItemEditorTest::listControlEditsItsElements_data() {
+    QTest::addColumn<QString>("edits"); // script run with `c` the list control of the crates' tags
+    QTest::addColumn<QString>("list");  // the tags afterwards, as JSON
+    QTest::addColumn<QString>("beforeLoad"); // run on the control after the restart, before loading
+    QTest::newRow("append copies the last element") << "c.appendElement()"
+                                                    << "[\"a\",\"a\"]" << "";
+    QTest::newRow("a text element takes the text as typed")
+        << "c.setElementText(0, 'say \"hi\", Hühner 🐔')"
+        << "[\"say \\\"hi\\\", Hühner 🐔\"]" << "";
+    QTest::newRow("other elements read the text as JSON")
+        << "c.value = [1, true, null]; c.setElementText(0, '2.5'); c.setElementText(1, 'false');"
+           " c.setElementText(2, '0')"
+        << "[2.5,false,0]" << "";
+    QTest::newRow("text that is no JSON changes nothing")
+        << "c.value = [1, {}]; if (c.setElementText(0, 'one') || c.setElementText(1, '{')) c.value = []"
+        << "[1,{}]" << "";
+    QTest::newRow("a nested element") << "c.value = [{\"k\": [1]}]; c.setElementText(0, '{\"k\":[1,\"2\"]}')"
+                                       << "[{\"k\":[1,\"2\"]}]" << "";
+    QTest::newRow("a text with a comma stays one element")
+        << "c.setElementText(0, 'a,b')"
+        << "[\"a,b\"]"
+        << "c.value = ['a', 'b']"; // reads as the same text, and is another list
+    QTest::newRow("the remove button of a row") << "c.value = ['x', 'y', 'z']; c.rows[1].removeButton.clicked()"
+                                                << "[\"x\",\"z\"]" << "";
+    QTest::newRow("the add button of an empty list") << "c.value = []; c.addButton.clicked()"
+                                                     << "[\"\"]" << "";
+}
+
+void ItemEditorTest::listControlEditsItsElements() {
+    QFETCH(QString, edits);
+    QFETCH(QString, list);
+    QFETCH(QString, beforeLoad);
+    QVERIFY(startGame());
+    QQuickItem* c = control(QStringLiteral("Crate"), QStringLiteral("tags"));
+    QVERIFY(c);
+    show(c);
+    eval(edits, c);
+    // Every crate has the list; the control shows one row per element with its text.
+    const QString rows = QStringLiteral(
+        "var texts = c.rows.map(function (r) { return r.field.text });"
+        " var wanted = c.elements.map(function (x, i) { return c.elementText(i) });"
+        " return c.rows.length === c.elements.length && JSON.stringify(texts) === JSON.stringify(wanted)");
+    QCOMPARE(eval(QStringLiteral("return JSON.stringify(a.tags) + JSON.stringify(b.tags)")).toString(),
+             list + list);
+    QVERIFY(eval(rows, c).toBool());
+    QVERIFY(eval(QStringLiteral("return e.saveAllComponentsToJSONFile(\"%1\", \"lists\")").arg(folder()))
+                .toBool());
+
+    // A restart gives the declared list; loading the file gives the edited one back, to the control too.
+    QVERIFY(startGame());
+    QCOMPARE(eval(QStringLiteral("return JSON.stringify(a.tags)")).toString(), QStringLiteral("[\"a\"]"));
+    c = control(QStringLiteral("Crate"), QStringLiteral("tags"));
+    QVERIFY(c);
+    show(c);
+    eval(beforeLoad, c);
+    QVERIFY(eval(QStringLiteral("return e.loadAllComponentsFromJSONFile(\"%1\", \"lists\")").arg(folder()))
+                .toBool());
+    QCOMPARE(eval(QStringLiteral("return JSON.stringify(a.tags) + JSON.stringify(b.tags)")).toString(),
+             list + list);
+    QCOMPARE(eval(QStringLiteral("return JSON.stringify(c.value)"), c).toString(), list);
+    QVERIFY(eval(rows, c).toBool());
+}
+
+void ItemEditorTest::customTypesGetTheGamesControl() {
+    QVERIFY(startGame(QStringLiteral("Custom.qml")));
+    QQuickItem* stars = control(QStringLiteral("Hen"), QStringLiteral("stars"));
+    QVERIFY(stars);
+    QCOMPARE(stars->objectName(), QStringLiteral("stars"));
+    QCOMPARE(stars->property("value").toInt(), 2);
+    eval(QStringLiteral("c.addStar()"), stars);
+    QCOMPARE(eval(QStringLiteral("return hen.stars")).toInt(), 3);
+    QCOMPARE(eval(QStringLiteral("var h = e.saveAllComponentsToJSON().Hen; return [h.stars, h.planets].join()"))
+                 .toString(),
+             QStringLiteral("3,1"));
+    // A type without a control leaves that property out of the panel, with one line.
+    QVERIFY(!control(QStringLiteral("Hen"), QStringLiteral("planets")));
+    QCOMPARE(MessageCapture::count(QStringLiteral("[ItemEditor] ERROR: No delegate created! Type unknown: planets")), 1);
+}
+
+void ItemEditorTest::externalGroupPanelIsAPageOfItsOwn() {
+    QVERIFY(startGame());
+    eval(QStringLiteral("e.currentEditableType = \"Lamp\""));
+    QCOMPARE(eval(QStringLiteral("return e.content.nextButton.visible")).toBool(), false);
+    QObject* page = eval(QStringLiteral("return e.addItemsToExternalGroupPanel(\"Tools\", \"%1\")")
+                             .arg(QUrl::fromLocalFile(folder() + QStringLiteral("ToolsPage.qml")).toString()))
+                        .value<QObject*>();
+    QVERIFY(page);
+    QCOMPARE(page->objectName(), QStringLiteral("tools"));
+    auto* pageItem = qobject_cast<QQuickItem*>(page);
+    QVERIFY(pageItem && pageItem->parentItem());
+    QCOMPARE(pageItem->parentItem()->property("groupName").toString(), QStringLiteral("Tools"));
+    // The page is shown for every type, beside the type's own group.
+    QCOMPARE(eval(QStringLiteral("return e.content.nextButton.visible")).toBool(), true);
+    eval(QStringLiteral("e.showNextGroup()"));
+    QCOMPARE(eval(QStringLiteral("return e.currentGroup")).toString(), QStringLiteral("Tools"));
+    QVERIFY(pageItem->isVisible());
+    eval(QStringLiteral("e.showNextGroup()"));
+    QCOMPARE(eval(QStringLiteral("return e.currentGroup")).toString(), QStringLiteral("Properties"));
+    QVERIFY(!pageItem->isVisible());
+    // A second element joins the same page; a document that does not load gives null and one line.
+    QObject* second = eval(QStringLiteral("return e.addItemsToExternalGroupPanel(\"Tools\", \"%1\")")
+                               .arg(QUrl::fromLocalFile(folder() + QStringLiteral("ToolsPage.qml")).toString()))
+                          .value<QObject*>();
+    QVERIFY(second);
+    QCOMPARE(qobject_cast<QQuickItem*>(second)->parentItem(), pageItem->parentItem());
+    MessageCapture::clear();
+    QVERIFY(eval(QStringLiteral("return e.addItemsToExternalGroupPanel(\"Tools\", \"%1\") === null")
+                     .arg(QUrl::fromLocalFile(folder() + QStringLiteral("Missing.qml")).toString()))
+                .toBool());
+    QCOMPARE(MessageCapture::messages().size(), 1);
+    QVERIFY(MessageCapture::messages().first().startsWith(QLatin1String("[ItemEditor] ERROR: loading component failed:")));
 }
 
 QTEST_MAIN(ItemEditorTest)

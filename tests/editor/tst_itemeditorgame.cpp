@@ -1,5 +1,6 @@
 // End-to-end: the item editor in a game run through the `lumo` launcher, headless, in both renderers.
 // Dragging the slider of the crates' width in the panel widens both crates; the screenshots show it.
+// Typing into the text field, or into an element of the list control, changes both crates.
 
 #include "LumoRun.h"
 
@@ -73,19 +74,27 @@ void TestItemEditorGame::draggingASliderTunesEveryCrate() {
 
 void TestItemEditorGame::typingIntoTheTextFieldRenamesEveryCrate_data() {
     QTest::addColumn<QString>("renderer");
-    QTest::newRow("cocos") << "cocos";
-    QTest::newRow("qml") << "qml";
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("value"); // what each crate logs last
+    for (const char* renderer : {"cocos", "qml"}) {
+        QTest::addRow("%s, the label", renderer) << renderer << "type.input"
+                                                 << "label Hühner";
+        QTest::addRow("%s, a list element, then a new one", renderer) << renderer << "list.input"
+                                                                       << "tags [\"a7\",\"a7\"]";
+    }
 }
 
 void TestItemEditorGame::typingIntoTheTextFieldRenamesEveryCrate() {
     QFETCH(QString, renderer);
+    QFETCH(QString, input);
+    QFETCH(QString, value);
     const LumoRun run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "30", "--dt",
-                                 "0.0166667", "--input", QStringLiteral(EDITOR_GAMES_DIR "/text/type.input"),
+                                 "0.0166667", "--input", QStringLiteral(EDITOR_GAMES_DIR "/text/") + input,
                                  QStringLiteral(EDITOR_GAMES_DIR "/text/main.qml")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     const QStringList lines = editorLines(run.output);
-    QVERIFY2(lines.contains(QStringLiteral("crateA label Hühner")), qPrintable(lines.join('\n')));
-    QVERIFY2(lines.contains(QStringLiteral("crateB label Hühner")), qPrintable(lines.join('\n')));
+    QVERIFY2(lines.contains(QStringLiteral("crateA ") + value), qPrintable(lines.join('\n')));
+    QVERIFY2(lines.contains(QStringLiteral("crateB ") + value), qPrintable(lines.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestItemEditorGame)

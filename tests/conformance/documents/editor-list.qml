@@ -1,5 +1,5 @@
 // The item editor's controls move down when one above them grows: values loaded at 0.2 s give the
-// list four elements, and the slider below it follows in both renderers.
+// list four element rows, so its add button and the slider below it move down in both renderers.
 import QtQuick 2.15
 import Lumo 1.0
 

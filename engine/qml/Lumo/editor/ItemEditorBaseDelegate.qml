@@ -79,6 +79,9 @@ Item {
             return true
         if (a === undefined || b === undefined || a === null || b === null)
             return false
+        // Lists by their elements: ["a,b"] and ["a", "b"] read alike as text.
+        if (Array.isArray(a) || Array.isArray(b))
+            return JSON.stringify(a) === JSON.stringify(b)
         return String(a) === String(b) && typeof a === typeof b
     }
     function __indexOf(target) {
