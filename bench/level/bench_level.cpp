@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
                 save.longestFrameMs = std::max(save.longestFrameMs, timer.elapsed());
                 if (timer.elapsed() > 16) {
                     ++save.longFrames;
-                    std::fprintf(stderr, "  frame %d of the save took %lld ms\n", save.frames, timer.elapsed());
+                    std::fprintf(stderr, "  frame %d of the save took %lld ms\n", save.frames,
+                                 timer.elapsed());
                 }
                 ++save.frames;
             }

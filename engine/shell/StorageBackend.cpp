@@ -114,6 +114,31 @@ bool StorageBackend::setData(const QString& key, const QString& jsonText) {
     return true;
 }
 
+bool StorageBackend::setDataMergingMaps(const QString& key, const QString& prefix,
+                                        const QStringList& mapTexts, const QString& suffix) {
+    qsizetype size = prefix.size() + suffix.size() + 2;
+    for (const QString& map : mapTexts)
+        size += map.size() + 1;
+    QString text;
+    text.reserve(size);
+    text += prefix;
+    text += QLatin1Char('{');
+    bool first = true;
+    for (const QString& map : mapTexts) {
+        const QStringView members = QStringView(map).trimmed();
+        // "{}" (or anything that is no map) adds nothing
+        if (members.size() <= 2 || members.front() != QLatin1Char('{') || members.back() != QLatin1Char('}'))
+            continue;
+        if (!first)
+            text += QLatin1Char(',');
+        text += members.mid(1, members.size() - 2);
+        first = false;
+    }
+    text += QLatin1Char('}');
+    text += suffix;
+    return setData(key, text);
+}
+
 void StorageBackend::clearData(const QString& key) {
     m_cache.remove(key);
     store()->remove(key, m_id);

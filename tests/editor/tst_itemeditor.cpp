@@ -539,31 +539,38 @@ void ItemEditorTest::damagedOrHandEditedFilesLoadNothing() {
 }
 
 void ItemEditorTest::listControlEditsItsElements_data() {
-    QTest::addColumn<QString>("edits"); // script run with `c` the list control of the crates' tags
-    QTest::addColumn<QString>("list");  // the tags afterwards, as JSON
+    QTest::addColumn<QString>("edits");      // script run with `c` the list control of the crates' tags
+    QTest::addColumn<QString>("list");       // the tags afterwards, as JSON
     QTest::addColumn<QString>("beforeLoad"); // run on the control after the restart, before loading
     QTest::newRow("append copies the last element") << "c.appendElement()"
-                                                    << "[\"a\",\"a\"]" << "";
-    QTest::newRow("a text element takes the text as typed")
-        << "c.setElementText(0, 'say \"hi\", Hühner 🐔')"
-        << "[\"say \\\"hi\\\", Hühner 🐔\"]" << "";
+                                                    << "[\"a\",\"a\"]"
+                                                    << "";
+    QTest::newRow("a text element takes the text as typed") << "c.setElementText(0, 'say \"hi\", Hühner 🐔')"
+                                                            << "[\"say \\\"hi\\\", Hühner 🐔\"]"
+                                                            << "";
     QTest::newRow("other elements read the text as JSON")
         << "c.value = [1, true, null]; c.setElementText(0, '2.5'); c.setElementText(1, 'false');"
            " c.setElementText(2, '0')"
-        << "[2.5,false,0]" << "";
+        << "[2.5,false,0]"
+        << "";
     QTest::newRow("text that is no JSON changes nothing")
         << "c.value = [1, {}]; if (c.setElementText(0, 'one') || c.setElementText(1, '{')) c.value = []"
-        << "[1,{}]" << "";
+        << "[1,{}]"
+        << "";
     QTest::newRow("a nested element") << "c.value = [{\"k\": [1]}]; c.setElementText(0, '{\"k\":[1,\"2\"]}')"
-                                       << "[{\"k\":[1,\"2\"]}]" << "";
+                                      << "[{\"k\":[1,\"2\"]}]"
+                                      << "";
     QTest::newRow("a text with a comma stays one element")
         << "c.setElementText(0, 'a,b')"
         << "[\"a,b\"]"
         << "c.value = ['a', 'b']"; // reads as the same text, and is another list
-    QTest::newRow("the remove button of a row") << "c.value = ['x', 'y', 'z']; c.rows[1].removeButton.clicked()"
-                                                << "[\"x\",\"z\"]" << "";
+    QTest::newRow("the remove button of a row")
+        << "c.value = ['x', 'y', 'z']; c.rows[1].removeButton.clicked()"
+        << "[\"x\",\"z\"]"
+        << "";
     QTest::newRow("the add button of an empty list") << "c.value = []; c.addButton.clicked()"
-                                                     << "[\"\"]" << "";
+                                                     << "[\"\"]"
+                                                     << "";
 }
 
 void ItemEditorTest::listControlEditsItsElements() {
@@ -609,12 +616,15 @@ void ItemEditorTest::customTypesGetTheGamesControl() {
     QCOMPARE(stars->property("value").toInt(), 2);
     eval(QStringLiteral("c.addStar()"), stars);
     QCOMPARE(eval(QStringLiteral("return hen.stars")).toInt(), 3);
-    QCOMPARE(eval(QStringLiteral("var h = e.saveAllComponentsToJSON().Hen; return [h.stars, h.planets].join()"))
-                 .toString(),
-             QStringLiteral("3,1"));
+    QCOMPARE(
+        eval(QStringLiteral("var h = e.saveAllComponentsToJSON().Hen; return [h.stars, h.planets].join()"))
+            .toString(),
+        QStringLiteral("3,1"));
     // A type without a control leaves that property out of the panel, with one line.
     QVERIFY(!control(QStringLiteral("Hen"), QStringLiteral("planets")));
-    QCOMPARE(MessageCapture::count(QStringLiteral("[ItemEditor] ERROR: No delegate created! Type unknown: planets")), 1);
+    QCOMPARE(MessageCapture::count(
+                 QStringLiteral("[ItemEditor] ERROR: No delegate created! Type unknown: planets")),
+             1);
 }
 
 void ItemEditorTest::externalGroupPanelIsAPageOfItsOwn() {
@@ -638,9 +648,10 @@ void ItemEditorTest::externalGroupPanelIsAPageOfItsOwn() {
     QCOMPARE(eval(QStringLiteral("return e.currentGroup")).toString(), QStringLiteral("Properties"));
     QVERIFY(!pageItem->isVisible());
     // A second element joins the same page; a document that does not load gives null and one line.
-    QObject* second = eval(QStringLiteral("return e.addItemsToExternalGroupPanel(\"Tools\", \"%1\")")
-                               .arg(QUrl::fromLocalFile(folder() + QStringLiteral("ToolsPage.qml")).toString()))
-                          .value<QObject*>();
+    QObject* second =
+        eval(QStringLiteral("return e.addItemsToExternalGroupPanel(\"Tools\", \"%1\")")
+                 .arg(QUrl::fromLocalFile(folder() + QStringLiteral("ToolsPage.qml")).toString()))
+            .value<QObject*>();
     QVERIFY(second);
     QCOMPARE(qobject_cast<QQuickItem*>(second)->parentItem(), pageItem->parentItem());
     MessageCapture::clear();
@@ -648,7 +659,8 @@ void ItemEditorTest::externalGroupPanelIsAPageOfItsOwn() {
                      .arg(QUrl::fromLocalFile(folder() + QStringLiteral("Missing.qml")).toString()))
                 .toBool());
     QCOMPARE(MessageCapture::messages().size(), 1);
-    QVERIFY(MessageCapture::messages().first().startsWith(QLatin1String("[ItemEditor] ERROR: loading component failed:")));
+    QVERIFY(MessageCapture::messages().first().startsWith(
+        QLatin1String("[ItemEditor] ERROR: loading component failed:")));
 }
 
 QTEST_MAIN(ItemEditorTest)

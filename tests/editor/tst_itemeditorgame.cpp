@@ -80,7 +80,7 @@ void TestItemEditorGame::typingIntoTheTextFieldRenamesEveryCrate_data() {
         QTest::addRow("%s, the label", renderer) << renderer << "type.input"
                                                  << "label Hühner";
         QTest::addRow("%s, a list element, then a new one", renderer) << renderer << "list.input"
-                                                                       << "tags [\"a7\",\"a7\"]";
+                                                                      << "tags [\"a7\",\"a7\"]";
     }
 }
 

@@ -94,7 +94,21 @@ QtObject {
     function setJsonText(key, text) {
         if (!isInitialized)
             initialize()
-        if (_backend.setData(key, text)) {
+        return _written(key, _backend.setData(key, text))
+    }
+
+    // Stores under key the text prefix + M + suffix, where M is one JSON map of the members of every
+    // map text of mapTexts ("{...}" each, as JSON.stringify writes them) in order; for a large map
+    // made a part at a time, whose parts are joined natively rather than as one more script string.
+    // Returns 1 when accepted, undefined when it failed.
+    function setJsonTextMergingMaps(key, prefix, mapTexts, suffix) {
+        if (!isInitialized)
+            initialize()
+        return _written(key, _backend.setDataMergingMaps(key, prefix, mapTexts, suffix))
+    }
+
+    function _written(key, accepted) {
+        if (accepted) {
             if (logOutputStorageEnabled)
                 log("Storage: setValue for key", key)
             return 1

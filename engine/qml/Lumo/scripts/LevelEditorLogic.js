@@ -286,28 +286,31 @@ function saveLevel(saveProperties, asNewLevel, finished) {
 function collectEntities(save, count) {
     var manager = editor.entityManagerItem
     var end = Math.min(save.entities.length, save.next + count)
-    var texts = []
+    var types = editor.toStoreEntityTypes
+    // The share's records, written as one JSON map text; the store joins the shares' texts. Little
+    // text is made per entity (the copies share the records' texts), so that the script engine's
+    // garbage collection, which with many entities holds a frame up for long, seldom runs meanwhile.
+    var share = {}
     for (; save.next < end; ++save.next) {
         // An entity removed since the save began is left out.
         var entity = save.entities[save.next]
         var record = manager && entity && entity.entityId !== undefined
-                     ? manager.storedEntityRecord(entity, editor.toStoreEntityTypes) : undefined
+                     ? manager.storedEntityRecord(entity, types) : undefined
         if (record === undefined)
             continue
-        var text = LevelFile.toJson(record)
-        texts.push(JSON.stringify(record.entityId) + ":" + text)
-        save.record.entityData[record.entityId] = JSON.parse(text)
-        save.copies.own[record.entityId] = JSON.parse(text)
+        var plain = LevelFile.plainCopy(record)
+        share[plain.entityId] = plain
+        save.record.entityData[plain.entityId] = plain
+        save.copies.own[plain.entityId] = LevelFile.plainCopy(plain)
         if (save.copies.levelBase)
-            save.copies.levelBase[record.entityId] = JSON.parse(text)
+            save.copies.levelBase[plain.entityId] = LevelFile.plainCopy(plain)
     }
-    if (texts.length > 0)
-        save.texts.push(texts.join(","))
+    save.texts.push(JSON.stringify(share))
     if (save.next < save.entities.length)
         return
     save.entities = []
     save.writing = true
-    var saved = authorGeneratedStore.saveLevelWithEntityText(save.record, "{" + save.texts.join(",") + "}")
+    var saved = authorGeneratedStore.saveLevelWithEntityTexts(save.record, save.texts)
     save.texts = []
     if (!saved) {
         save.failed = true

@@ -82,6 +82,41 @@ function copy(value) {
     return JSON.parse(JSON.stringify(value, jsonValue))
 }
 
+// The same as copy(value), without writing the JSON text of everything: texts, numbers and true or
+// false are taken as they are (a text is shared, not copied), plain lists and maps member by member,
+// and only other values (colours, points, dates, objects) through their JSON text. A saved level's
+// copies are made so, since making them through text filled the script engine's heap with strings
+// whose garbage collection held up the frames of the save.
+function plainCopy(value) {
+    var type = typeof value
+    if (type === "string" || type === "boolean" || value === null)
+        return value
+    if (type === "number")
+        return isFinite(value) ? value : null
+    if (type === "undefined" || type === "function" || type === "symbol")
+        return undefined
+    if (Array.isArray(value)) {
+        var list = []
+        for (var i = 0; i < value.length; ++i) {
+            var element = plainCopy(value[i])
+            list.push(element === undefined ? null : element)
+        }
+        return list
+    }
+    if (Object.getPrototypeOf(value) === Object.prototype && typeof value.toJSON !== "function") {
+        var map = {}
+        for (var key in value) {
+            if (!Object.prototype.hasOwnProperty.call(value, key))
+                continue
+            var member = plainCopy(value[key])
+            if (member !== undefined)
+                map[key] = member
+        }
+        return map
+    }
+    return copy(value)
+}
+
 function toJson(value) {
     return JSON.stringify(value, jsonValue)
 }
