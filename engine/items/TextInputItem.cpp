@@ -39,6 +39,9 @@ TextInputItem::TextInputItem(QQuickItem* parent) : CCNodeItem(parent) {
 }
 
 TextInputItem::~TextInputItem() {
+    // The base classes' destructors take the item out of its parent: nothing may follow that here.
+    for (const QMetaObject::Connection& connection : std::as_const(m_opacityConnections))
+        disconnect(connection);
     if (m_textField) {
         // No call-backs into this half-destroyed item; the field leaves the input method with it.
         m_textField->setDelegate(nullptr);
@@ -203,9 +206,7 @@ void TextInputItem::setup() {
         setFlag(ItemHasContents, true);
         setFlag(ItemAcceptsInputMethod, true);
     }
-    connect(this, &QQuickItem::opacityChanged, this, &TextInputItem::itemOpacityChanged);
-    for (QQuickItem* ancestor = parentItem(); ancestor; ancestor = ancestor->parentItem())
-        connect(ancestor, &QQuickItem::opacityChanged, this, &TextInputItem::itemOpacityChanged);
+    followOpacityAncestors();
 
     const double s = sceneScale();
     const int pixelSize = m_font.pixelSize() != -1 ? m_font.pixelSize() : resolvedPixelSize();
@@ -265,6 +266,20 @@ void TextInputItem::itemSizeChanged() {
     }
     if (float(sceneScale() * resolvedPixelSize()) != m_textField->getFontSize())
         refresh();
+}
+
+void TextInputItem::followOpacityAncestors() {
+    for (const QMetaObject::Connection& connection : std::as_const(m_opacityConnections))
+        disconnect(connection);
+    m_opacityConnections.clear();
+    for (QQuickItem* item = this; item; item = item->parentItem()) {
+        m_opacityConnections << connect(item, &QQuickItem::opacityChanged, this,
+                                        &TextInputItem::itemOpacityChanged);
+        m_opacityConnections << connect(item, &QQuickItem::parentChanged, this, [this] {
+            followOpacityAncestors();
+            itemOpacityChanged();
+        });
+    }
 }
 
 void TextInputItem::itemOpacityChanged() {

@@ -91,6 +91,9 @@ private slots:
 
 private:
     void refresh();
+    // The item's and every ancestor's opacity changes reach itemOpacityChanged; a new parent of the
+    // item or of an ancestor makes the connections follow the new ancestors and takes their opacity.
+    void followOpacityAncestors();
     void setInputOpen(bool open);
     // The QML renderer paints the field again (it changed without a text change: caret, selection).
     void repaint();
@@ -113,6 +116,7 @@ private:
     bool m_resizing = false;
     bool m_lineFeedTyped = false; // Return ended the input: the detach that follows accepts
     QTimer m_setupTimer;
+    QList<QMetaObject::Connection> m_opacityConnections;
     QImage m_painted;                   // the QML renderer's picture of the field
     QPointer<QQuickItem> m_focusBefore; // QML renderer: had the keys before the field opened
 };
