@@ -9,6 +9,7 @@
 #include "CCTextManager.h"
 #include "Cocos2DWrapper.h"
 #include "ISchedulable.h"
+#include "ItemEditor.h"
 #include "LumoScheduler.h"
 #include "NativeUtils.h"
 #include "SimpleImage.h"
@@ -864,6 +865,36 @@ Item { width: 200; height: 160
     CCLabelTTF* label = CCTextManager::labelOf(h.nodeOf(h.find("t")));
     QVERIFY(label);
     QCOMPARE(QString::fromUtf8(label->getFontName()), sub + QStringLiteral("/hen.ttf"));
+}
+
+// The item editor's panel hangs its own node under its parent item's node at its first event-loop
+// pass; with a bridge that has no root layer yet there is nowhere to hang it, and it says so once.
+void tst_Bridge::itemEditorPanelWithoutTreeSaysSo() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    qmlRegisterType<ItemEditor>("Lumo", 1, 0, "ItemEditorBase");
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^ItemEditor: ")));
+    QQuickItem* root =
+        h.load(doc("Item { width: 100; height: 100; ItemEditorBase { objectName: 'panel' } }"));
+    QVERIFY(root);
+    h.frames(1);
+    CCNode* node = h.nodeOf(h.find("panel"));
+    QVERIFY(node);
+    QCOMPARE(node->getParent(), h.nodeOf(root));
+
+    QQuickView view;
+    Cocos2DWrapper wrapper(&view, nullptr); // its root layer never adopted
+    view.rootContext()->setContextProperty(QStringLiteral("cocosWrapper"), &wrapper);
+    QQmlComponent component(view.engine());
+    component.setData("import QtQuick 2.15\nimport Lumo 1.0\nItem { ItemEditorBase {} }\n", QUrl());
+    QTest::ignoreMessage(QtWarningMsg, "ERROR: AbstractCCNodeManager: m_cocosScene was not initialized "
+                                       "before, programmer error!");
+    QTest::ignoreMessage(QtWarningMsg, "ItemEditor: The node of this item was not available. The function "
+                                       "createBaseNodeAndAddToParent() may not be called before.");
+    std::unique_ptr<QObject> panel(component.create(view.rootContext()));
+    QVERIFY2(panel, qPrintable(component.errorString()));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 QTEST_MAIN(tst_Bridge)

@@ -31,4 +31,5 @@ private slots:
     void followedTreeLeavesNothingBehind();
     void reparentedNodesFollowTheirNewAncestors();
     void relativeSpriteAndFontSourcesFollowTheirDocument();
+    void itemEditorPanelWithoutTreeSaysSo();
 };

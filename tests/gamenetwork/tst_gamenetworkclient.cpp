@@ -4,6 +4,7 @@
 
 #include "FaultyProxy.h"
 #include "GameNetworkService.h"
+#include "MessageCapture.h"
 #include "ServiceTypes.h"
 
 #include <QDir>
@@ -69,6 +70,7 @@ void GameNetworkClientTest::initTestCase() {
     QVERIFY(m_dir.isValid());
     QCoreApplication::setOrganizationDomain(QStringLiteral("org.lumo.gamenetworktest"));
     registerServiceTypes("Lumo");
+    MessageCapture::install();
 }
 
 void GameNetworkClientTest::init() {
@@ -317,17 +319,39 @@ void GameNetworkClientTest::storedCopiesHoldNoTokens() {
     Client client = makeClient();
     QObject* gn = client.network.get();
     QTRY_VERIFY_WITH_TIMEOUT(eval(gn, "authenticated").toBool(), 10000);
-    QVERIFY(!eval(gn, "api.token").toString().isEmpty());
+    const QString token = eval(gn, "api.token").toString();
+    QVERIFY(!token.isEmpty());
     m_proxy->setDown(true);
+    MessageCapture::clear();
     eval(gn, "reportScore(5)");
     QTRY_VERIFY(eval(gn, "connectionError").toBool());
+    // A write that a game hands over with the session token, a social-network token, timestamps and
+    // a callback of its own: the queue keeps it without them.
+    eval(gn, QStringLiteral("sendWriteRequest({action: 'submit_score', key: 'defaultLeaderboard', value: 6,"
+                            " sort_order: 'highest_is_best', token: '%1', oauth_token: 'social-secret',"
+                            " timestamp: 4711, requestTimeStamp: 4712, _callback: function () {}})")
+                 .arg(token));
+    QCOMPARE(eval(gn, "offlineSendingQueue.length").toInt(), 2);
+    QCOMPARE(eval(gn, "offlineSendingQueue.filter(function (e) { return '_callback' in e }).length").toInt(),
+             0);
     client.network.reset(); // stores everything
     client.engine.reset();
     const QString queue = storedText(QStringLiteral("offlineSendingQueue"));
     QVERIFY2(queue.contains(QLatin1String("submit_score")), qPrintable(queue));
-    QVERIFY(!queue.contains(QLatin1String("\"token\"")));
+    for (const QString& secret :
+         {QStringLiteral("\"token\""), token, QStringLiteral("social-secret"), QStringLiteral("4711"),
+          QStringLiteral("4712"), QStringLiteral("_callback")}) {
+        QVERIFY2(!queue.contains(secret), qPrintable(queue));
+        QVERIFY2(MessageCapture::count(secret) == 0, qPrintable(MessageCapture::messages().join('\n')));
+    }
     const QString user = storedText(QStringLiteral("userData"));
     QVERIFY2(user.contains(QLatin1String("\"authenticationToken\":\"\"")), qPrintable(user));
+
+    // Back online, the kept copies are sent with the new session's token.
+    m_proxy->setDown(false);
+    Client again = makeClient();
+    QTRY_COMPARE_WITH_TIMEOUT(eval(again.network.get(), "offlineSendingQueue.length").toInt(), 0, 10000);
+    QCOMPARE(storedScores("defaultLeaderboard"), (QList<qint64>{5, 6}));
 }
 
 void GameNetworkClientTest::webStorageSettlesConflictsByItsStrategy_data() {

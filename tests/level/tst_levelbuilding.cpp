@@ -40,6 +40,7 @@ private slots:
     void dragsFromBuildButtonsAreBuiltOrRefused();
     void draggedEntityIsNoObstacleToItself_data();
     void draggedEntityIsNoObstacleToItself();
+    void contactsFromBeforeTheDragHideNoObstacle();
     void placedLevelIsShownAgainAfterARestart_data();
     void placedLevelIsShownAgainAfterARestart();
 };
@@ -133,6 +134,19 @@ void LevelBuildingTest::draggedEntityIsNoObstacleToItself() {
     QVERIFY2(!image.isNull(), qPrintable(run.output));
     QCOMPARE(countPixels(image, QRect(196, 116, 8, 8), QColor(0xe0, 0xe0, 0x40)), 64);
     QCOMPARE(countPixels(image, QRect(110, 110, 20, 20), QColor(0xe0, 0xe0, 0x40)), 0);
+}
+
+// The dragged peg starts on another peg: that contact ends during the drag without having been
+// counted. On a cell with a peg and a wall, then on one with the wall alone, the peg is still refused.
+void LevelBuildingTest::contactsFromBeforeTheDragHideNoObstacle() {
+    QTemporaryDir home;
+    const QString peg = QStringLiteral(LEVEL_GAMES_DIR "/peg");
+    const LumoRun run =
+        runLumo({"run", "--headless", "--dt", "0.0166667", "--renderer", "cocos", "--frames", "30", "--input",
+                 peg + QStringLiteral("/overlap.input"), peg + QStringLiteral("/overlap.qml")},
+                home.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QCOMPARE(levelLines(run.output), QStringList{"dropped peg 120 120"});
 }
 
 void LevelBuildingTest::placedLevelIsShownAgainAfterARestart_data() {
