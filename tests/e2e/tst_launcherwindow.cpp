@@ -1,6 +1,7 @@
 // End-to-end in a window on an X server (CTest runs it under xvfb-run): a fixed-step run (--dt) moves
 // Qt's animations by exactly one step per frame in a window too, so that it draws every frame and
-// ends on the same picture as the headless run.
+// ends on the same picture as the headless run; on Qt's own clock, a press held inside a Flickable is
+// a press-and-hold.
 #include "LumoRun.h"
 
 #include <QImage>
@@ -73,6 +74,27 @@ private slots:
         QCOMPARE(shots[0].pixelColor(squareX + 10, 60), QColor(255, 0, 0));
         QCOMPARE(shots[1].pixelColor(squareX + 10, 60), QColor(255, 0, 0));
         QCOMPARE(shots[0].pixelColor(squareX - 10, 60), QColor(0x20, 0x30, 0x40));
+    }
+
+    void pressAndHoldInsideAFlickableOnQtsClock_data() { fixedStepAnimatesEveryFrameInAWindow_data(); }
+    // No --dt: the MouseArea times the hold with Qt's own timer. The press is held for 90 frames, which
+    // no renderer draws faster than 60 a second: at least 1.5 s, well over Qt's 800 ms.
+    void pressAndHoldInsideAFlickableOnQtsClock() {
+        QFETCH(QString, renderer);
+        QTemporaryDir dir;
+        const QString script =
+            writeInputScript(dir.path(), QStringLiteral("10 mouse-down 100 100\n100 mouse-up 100 100\n"
+                                                        "105 click 100 100"));
+        QVERIFY(!script.isEmpty());
+        QProcessEnvironment window;
+        window.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        window.insert(QStringLiteral("SDL_VIDEODRIVER"), QStringLiteral("x11"));
+        const LumoRun run = runLumo({"run", "--renderer", renderer, "--frames", "110", "--input", script,
+                                     QStringLiteral(E2E_GAMES_DIR "/hold/main.qml")},
+                                    QString(), window);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QCOMPARE(linesAfter(run.output, QStringLiteral("HOLD ")),
+                 QStringList({"pressed", "pressAndHold", "pressed", "clicked"}));
     }
 };
 
