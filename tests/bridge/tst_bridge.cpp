@@ -15,6 +15,7 @@
 #include "SimpleImage.h"
 #include "SourcePath.h"
 #include "System.h"
+#include "TextFiles.h"
 
 #include <QFontInfo>
 #include <QPainter>
@@ -545,11 +546,7 @@ void tst_Bridge::badInputIsSkipped() {
     BridgeHarness h(W, H);
     QVERIFY(h.ok());
     const QString notAnImage = dataDir() + QStringLiteral("/not-an-image.png");
-    {
-        QFile file(notAnImage);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("this is no picture");
-    }
+    QVERIFY(writeFile(notAnImage, "this is no picture"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load image .*missing.png"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load image .*not-an-image.png"));
     QQuickItem* root = h.load(doc((R"(

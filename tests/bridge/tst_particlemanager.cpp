@@ -5,6 +5,7 @@
 #include "CCParticleManager.h"
 #include "Cocos2DWrapper.h"
 #include "LumoTypeRegistry.h"
+#include "TextFiles.h"
 
 #include <CCParticleSystemQuad.h>
 
@@ -100,9 +101,7 @@ CCParticleSystemQuad* tst_ParticleManager::systemOf(QQuickItem* item) const {
 }
 
 void tst_ParticleManager::write(const char* name, const QByteArray& text) const {
-    QFile f(file(name));
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
+    QVERIFY(writeFile(file(name), text));
 }
 
 // A start() in the completion handler comes before the node exists: the component remembers it and

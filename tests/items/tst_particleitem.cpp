@@ -3,6 +3,7 @@
 // drawn particles of a gravity and a radius emitter read back from a real GLES 1.1 context.
 #include "BridgeHarness.h"
 #include "ParticleItem.h"
+#include "TextFiles.h"
 
 #include <CCParticleSystemQuad.h>
 
@@ -331,11 +332,7 @@ void tst_ParticleItem::settingsFiles() {
     QFETCH(double, speed);
     QFETCH(QPointF, gravity);
     QFETCH(double, maxParticles);
-    QVERIFY(QFile(file("p.json")).open(QIODevice::WriteOnly) || true);
-    QFile f(file("p.json"));
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(json);
-    f.close();
+    QVERIFY(writeFile(file("p.json"), json));
     if (!warning.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     const QByteArray url = QUrl::fromLocalFile(file("p.json")).toString().toUtf8();
@@ -406,10 +403,7 @@ void tst_ParticleItem::hugeValuesStayBounded() {
     QFETCH(unsigned, capacity);
     QByteArray fileProperty;
     if (!json.isEmpty()) {
-        QFile f(file("huge.json"));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(json);
-        f.close();
+        QVERIFY(writeFile(file("huge.json"), json));
         fileProperty = "; fileName: \"" + QUrl::fromLocalFile(file("huge.json")).toString().toUtf8() + "\"";
     }
     if (capacity > 100000 - 1)
@@ -513,10 +507,7 @@ void tst_ParticleItem::mutatedSettingsFilesAreHarmless() {
                 break;
             }
         }
-        QFile f(file("fuzz.json"));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(json);
-        f.close();
+        QVERIFY(writeFile(file("fuzz.json"), json));
         // Bad files may log (that is their job); the lines are dropped.
         QtMessageHandler previous =
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});

@@ -1,4 +1,5 @@
 // Pixel tests of the kit's drawing: real GLES 1.1 context (SDL offscreen), read back with glReadPixels.
+#include "TextFiles.h"
 #include "kitgltestview.h"
 
 #include <cocos2d.h>
@@ -252,10 +253,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load image"));
         QVERIFY(!cache->addImage("does/not/exist.png"));
         const QString corrupt = QStringLiteral(LUMO_BINARY_DIR "/kit-test-data/corrupt.png");
-        QFile f(corrupt);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("\x89PNG not really");
-        f.close();
+        QVERIFY(writeFile(corrupt, "\x89PNG not really"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load image"));
         QVERIFY(!CCSprite::spriteWithFile(corrupt.toUtf8().constData()));
         // Only unused textures are dropped.

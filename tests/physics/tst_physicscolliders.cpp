@@ -4,6 +4,7 @@
 #include "Box2DFixture.h"
 #include "Box2DPlugin.h"
 #include "Box2DWorld.h"
+#include "TextFiles.h"
 #include "physicstestscene.h"
 
 #include <QDir>
@@ -58,10 +59,7 @@ void TestPhysicsColliders::initTestCase() {
                             lumo + QLatin1Char('/') + name));
         qmldir += name.section(QLatin1Char('.'), 0, 0) + QStringLiteral(" 1.0 ") + name + QLatin1Char('\n');
     }
-    QFile file(lumo + QStringLiteral("/qmldir"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(qmldir.toUtf8());
-    file.close();
+    QVERIFY(writeText(lumo + QStringLiteral("/qmldir"), qmldir));
     Box2DPlugin().registerTypes("Lumo");
 }
 

@@ -4,6 +4,7 @@
 #include "LumoApplication.h"
 #include "PathResolver.h"
 #include "System.h"
+#include "TextFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,9 +56,7 @@ void TestLumoApplication::initTestCase() {
     Q_INIT_RESOURCE(lumo_qml);
     QVERIFY(m_dir.isValid());
     PathResolver::setBaseDirectory(m_dir.path());
-    QFile file(m_dir.filePath(QStringLiteral("game.qml")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(kGame);
+    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("game.qml")), kGame));
 }
 
 void TestLumoApplication::oneRendererStaysEnabled() {

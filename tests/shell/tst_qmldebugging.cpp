@@ -4,6 +4,7 @@
 
 #include "LumoApplication.h"
 #include "System.h"
+#include "TextFiles.h"
 
 #include <QNetworkInterface>
 #include <QProcess>
@@ -55,19 +56,18 @@ void TestQmlDebugging::debugPortOnlyInDevelopmentBuilds() {
     QFETCH(QByteArray, stage);
     QFETCH(bool, portOpens);
     QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("config.json")));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write(
-        "{ \"title\": \"Debugging\", \"identifier\": \"net.lumoengine.tests.debugging\", \"stage\": \"" +
-        stage + "\" }");
-    config.close();
+    const QString config = dir.filePath(QStringLiteral("config.json"));
+    QVERIFY(
+        writeFile(config, "{ \"title\": \"Debugging\", \"identifier\": \"net.lumoengine.tests.debugging\", "
+                          "\"stage\": \"" +
+                              stage + "\" }"));
     const int port = freePort();
     QVERIFY(port > 0);
 
     QProcess probe;
     probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--probe"), config.fileName(), QString::number(port)});
+                {QStringLiteral("--probe"), config, QString::number(port)});
     QVERIFY(probe.waitForStarted());
     bool connected = false;
     QTcpSocket socket;

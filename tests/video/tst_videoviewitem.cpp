@@ -9,6 +9,7 @@
 #include "CCVideoManager.h"
 #include "Cocos2DWrapper.h"
 #include "MessageCapture.h"
+#include "TextFiles.h"
 #include "VideoFrameLayout.h"
 #include "VideoViewItem.h"
 
@@ -260,11 +261,8 @@ void tst_VideoViewItem::badSourceFailsOnce() {
     QFETCH(QString, name);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    if (!content.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    if (!content.isEmpty())
+        QVERIFY(writeFile(path, content));
     MessageCapture::clear();
     auto video = make("autoPlay: true");
     QVERIFY(video);

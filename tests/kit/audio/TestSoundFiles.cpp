@@ -1,4 +1,5 @@
 #include "TestSoundFiles.h"
+#include "TextFiles.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
@@ -36,8 +37,7 @@ void appendLe16(QByteArray& out, quint16 v) {
 } // namespace
 
 bool TestSoundFiles::writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    return writeFile(path, bytes);
 }
 
 bool TestSoundFiles::writeSineWav(const QString& path, double seconds, double frequencyHz, int sampleRateHz,

@@ -5,6 +5,7 @@
 #include "DownloadablePackageItem.h"
 #include "LumoFileUtils.h"
 #include "ServiceTypes.h"
+#include "TextFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,10 +99,7 @@ void DownloadablePackageTest::initTestCase() {
                                                   {"img/a.png", "PNGDATA"},
                                                   {"data.json", "{\"x\":1}"},
                                                   {"Level.qml", "import QtQuick 2.0\nItem {}"}}));
-    QFile broken(archives + "/broken.zip");
-    QVERIFY(broken.open(QIODevice::WriteOnly));
-    broken.write("PK\x03\x04 this is not an archive");
-    broken.close();
+    QVERIFY(writeFile(archives + "/broken.zip", "PK\x03\x04 this is not an archive"));
     m_server.route("/files/<arg>", [archives](const QString& name) {
         QFile file(archives + QLatin1Char('/') + name);
         if (!file.open(QIODevice::ReadOnly))

@@ -2,6 +2,7 @@
 // paths, copying, removal, listing, URL forms and the search paths.
 
 #include "LumoFileUtils.h"
+#include "TextFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,10 +23,7 @@ QTemporaryDir& home() {
 }
 
 void writeRaw(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(data);
+    QVERIFY(writeFile(path, data));
 }
 } // namespace
 

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include "MessageCapture.h"
+#include "TextFiles.h"
 
 #include <memory>
 
@@ -262,9 +263,7 @@ void StorageTest::brokenDatabaseReportsOnceAndKeepsTheCache() {
     QFETCH(bool, cacheEnabled);
     const QString file = databaseFile(QStringLiteral("broken"));
     if (damage == QLatin1String("corrupt")) {
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(QByteArray(8192, 'x'));
+        QVERIFY(writeFile(file, QByteArray(8192, 'x')));
     } else {
         QVERIFY(QDir().mkpath(file));
     }

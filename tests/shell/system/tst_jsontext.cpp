@@ -1,6 +1,7 @@
 // The engine's JSON text: writer, reader, typeOf and point texts, through the System object as QML
 // code uses it.
 #include "System.h"
+#include "TextFiles.h"
 
 #include <QColor>
 #include <QDate>
@@ -79,11 +80,9 @@ private:
 
 void tst_JsonText::initTestCase() {
     QVERIFY(m_configDir.isValid());
-    QFile config(m_configDir.filePath(QStringLiteral("config.json")));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write(R"({"title" : "JSON text"})");
-    config.close();
-    System::setConfigFile(config.fileName());
+    const QString config = m_configDir.filePath(QStringLiteral("config.json"));
+    QVERIFY(writeFile(config, R"({"title" : "JSON text"})"));
+    System::setConfigFile(config);
     m_system = new System(this);
     m_system->setLogOutputEnabled(true);
     m_engine.rootContext()->setContextProperty(QStringLiteral("system"), m_system);

@@ -1,6 +1,7 @@
 // The System object: configuration, build flags and the log switch, pausing timers and animations,
 // the pooling property rule, device identity and screenshots.
 #include "System.h"
+#include "TextFiles.h"
 
 #include <cocos2d.h>
 
@@ -249,12 +250,9 @@ void tst_System::configMissingIsRetried() {
     QVERIFY(!system->getConfigValue("title").isValid());
 
     // The file appears: the next call reads it, and later calls use the cache.
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"title":"found"})");
-    file.close();
+    QVERIFY(writeFile(path, R"({"title":"found"})"));
     QCOMPARE(system->getConfigValue("title").toString(), QStringLiteral("found"));
-    QVERIFY(file.remove());
+    QVERIFY(QFile::remove(path));
     QCOMPARE(system->getConfigValue("title").toString(), QStringLiteral("found"));
 }
 
@@ -284,10 +282,7 @@ void tst_System::configBesideExecutableNotWorkingDirectory() {
     // A configuration in the working directory is never read; one beside the executable is.
     const QString workDir = m_dir.filePath(QStringLiteral("work"));
     QVERIFY(QDir().mkpath(workDir + "/qml"));
-    QFile planted(workDir + "/qml/config.json");
-    QVERIFY(planted.open(QIODevice::WriteOnly));
-    planted.write(R"({"stage":"publish","title":"planted"})");
-    planted.close();
+    QVERIFY(writeFile(workDir + "/qml/config.json", R"({"stage":"publish","title":"planted"})"));
     const QString previousDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(workDir));
     const auto back = qScopeGuard([previousDir] { QDir::setCurrent(previousDir); });
