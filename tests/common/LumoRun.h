@@ -11,6 +11,9 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QtTest>
+
+#include <cstddef>
 
 struct LumoRun {
     int exitCode = -1; // -2 when the launcher crashed, -1 when it was killed after the time limit
@@ -49,6 +52,25 @@ inline LumoRun runLumo(const QStringList& arguments, const QString& home = QStri
 inline QString writeInputScript(const QString& folder, const QString& script) {
     const QString path = folder + QStringLiteral("/script.input");
     return writeText(path, script + QLatin1Char('\n')) ? path : QString();
+}
+
+// A row of a table of scripted runs: an input script and the game's log lines it gives.
+struct ScriptCase {
+    const char* name;
+    const char* script;
+    const char* log; // the lines after the game's prefix, joined by "|"
+};
+
+// Adds the columns renderer, script and log and one row "<renderer>, <name>" for each case in each
+// renderer (qml, then cocos).
+template <std::size_t N> inline void addScriptRows(const ScriptCase (&cases)[N]) {
+    QTest::addColumn<QString>("renderer");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("log");
+    for (const char* renderer : {"qml", "cocos"}) {
+        for (const ScriptCase& c : cases)
+            QTest::addRow("%s, %s", renderer, c.name) << renderer << c.script << c.log;
+    }
 }
 
 // The lines of a run's output that hold prefix (a game's own log lines, such as "INPUT "), each from

@@ -334,18 +334,10 @@ void TestLauncher::soundMusicAndParticlesOfAScene() {
 }
 
 void TestLauncher::inputScriptsGiveTheirSignals_data() {
-    QTest::addColumn<QString>("renderer");
-    QTest::addColumn<QString>("script");
-    QTest::addColumn<QString>("log"); // the game's INPUT lines, joined by "|"
-
-    struct Case {
-        const char* name;
-        const char* script;
-        const char* log;
-    };
+    // Each script and the game's INPUT lines it gives.
     // The touch area covers (0, 0)-(160, 160), the joystick's centre is at (250, 70), the button at
     // (200, 180); the start-drag distance is 10 pixels.
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"drag",
          "2 touch-down 1 40 80\n3 touch-move 1 55 80\n4 touch-move 1 70 80\n5 touch-move 1 85 80\n6 touch-up "
          "1 85 80",
@@ -374,10 +366,7 @@ void TestLauncher::inputScriptsGiveTheirSignals_data() {
         {"touch from outside into the area: nothing",
          "2 touch-down 1 300 150\n3 touch-move 1 80 80\n4 touch-move 1 70 70\n5 touch-up 1 70 70", ""},
     };
-    for (const char* renderer : {"qml", "cocos"}) {
-        for (const Case& c : cases)
-            QTest::addRow("%s, %s", renderer, c.name) << renderer << c.script << c.log;
-    }
+    addScriptRows(cases);
 }
 
 void TestLauncher::inputScriptsGiveTheirSignals() {

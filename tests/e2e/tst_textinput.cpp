@@ -14,19 +14,11 @@ private slots:
 };
 
 void TestTextInput::typingIntoTextFields_data() {
-    QTest::addColumn<QString>("renderer");
-    QTest::addColumn<QString>("script");
-    QTest::addColumn<QString>("log"); // the game's TEXT lines, joined by "|"
-
-    struct Case {
-        const char* name;
-        const char* script;
-        const char* log;
-    };
+    // Each script and the game's TEXT lines it gives.
     // The field opening sets its inputOpen before it takes the input from the one before.
     // The scene is scaled by 2: the name field covers window pixels (10, 10)-(150, ~36), the city field
     // starts at (180, 10), the hidden field covers (10, 120)-(150, 148).
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"type, edit with the cursor and a selection, accept",
          "2 click 20 20\n4 text Helo\n5 key-down Left\n6 text l\n7 key-down End\n8 text  wörld\n"
          "9 key-down Shift+Left\n10 key-down Shift+Left\n11 key-down Shift+Left\n12 key-down Shift+Left\n"
@@ -51,10 +43,7 @@ void TestTextInput::typingIntoTextFields_data() {
          "8 key-down Return",
          "window key Up, the secret has 46 characters|secret accepted, 46 characters"},
     };
-    for (const char* renderer : {"qml", "cocos"}) {
-        for (const Case& c : cases)
-            QTest::addRow("%s, %s", renderer, c.name) << renderer << c.script << c.log;
-    }
+    addScriptRows(cases);
 }
 
 void TestTextInput::typingIntoTextFields() {
