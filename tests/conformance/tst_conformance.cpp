@@ -187,20 +187,20 @@ void tst_Conformance::bothRenderersAgree_data() {
         << QStringList{"50,55=#202020", "50,65=#ff0000", "50,145=#202020", "140,65=#000dff",
                        "140,155=#202020"}
         << QStringList{};
-    // Moved under a half-transparent holder, a rectangle, a sprite of a shared sheet and a text field
-    // take its opacity (the sprite drawn on top of the holder's own), a polygon and a text under a holder
-    // scaled by 2 its scale; then the holder's opacity change reaches them.
-    QTest::newRow("reparented rectangle, sprite, texts, text field and polygon")
+    // Moved under a half-transparent holder, a rectangle, a sprite of a shared sheet and text fields
+    // (one moved with its holder) take its opacity (the sprite drawn on top of the holder's own), a polygon
+    // and a text under a holder scaled by 2 its scale; then the holder's opacity change reaches them.
+    QTest::newRow("reparented rectangle, sprite, texts, text fields and polygon")
         << "reparent.qml" << 30 << ""
-        << "" << 0.005 << QStringList{"140,15=#8f1010",  "146,46=#08c748", "136,54=#108f8f", "155,40=#108f10",
-                                      "200,90=#00ff80",  "190,95=#00ff80", "15,115=#202020", "20,45=#202020",
-                                      "140,135=#8f108f", "60,135=#202020"}
+        << "" << 0.005
+        << QStringList{"140,15=#8f1010",  "146,46=#08c748", "136,54=#108f8f",  "155,40=#108f10",
+                       "200,90=#00ff80",  "190,95=#00ff80", "15,115=#202020",  "20,45=#202020",
+                       "140,135=#8f108f", "60,135=#202020", "180,135=#8f8f10", "100,135=#202020"}
         << QStringList{};
     QTest::newRow("reparented items follow their new holder's opacity")
         << "reparent.qml" << 60 << ""
-        << "" << 0.005
-        << QStringList{"140,15=#d20606", "146,46=#01f62a", "136,54=#06d2d2", "155,40=#06d206",
-                       "140,135=#d206d2"}
+        << "" << 0.005 << QStringList{"140,15=#d20606", "146,46=#01f62a",  "136,54=#06d2d2",
+                                      "155,40=#06d206", "140,135=#d206d2", "180,135=#d2d206"}
         << QStringList{};
     // Input reaches what lies inside flickables, scrolls and flicks them the same in both, frame for frame.
     QTest::newRow("click, press-and-hold, drag and flick inside flickables")

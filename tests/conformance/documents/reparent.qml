@@ -1,6 +1,6 @@
 // Items given another parent at run time (at frame 20): a rectangle, a sprite of a shared sheet and a
-// text and a text field move under a half-transparent holder, a polygon and a second text under a
-// holder scaled by 2.
+// text, a text field and an item holding a second text field move under a half-transparent holder, a
+// polygon and a second text under a holder scaled by 2.
 // At frame 40 the half-transparent holder turns more opaque; its new children follow it.
 import QtQuick 2.15
 import Lumo 1.0
@@ -29,6 +29,10 @@ Rectangle {
             vertices: [Qt.point(0, 0), Qt.point(20, 0), Qt.point(0, 20)]
         }
         TextInputLumo { id: field; x: 50; y: 125; text: "\u2588\u2588"; color: "#ff00ff"; font.pixelSize: 16 }
+        Item {
+            id: nest
+            TextInputLumo { x: 90; y: 125; text: "\u2588\u2588"; color: "#ffff00"; font.pixelSize: 16 }
+        }
     }
     Item {
         id: right
@@ -57,6 +61,8 @@ Rectangle {
             label.parent = right
             field.parent = right
             field.x = 10
+            nest.parent = right
+            nest.x = -40
             small.parent = big
             small.y = 0
             triangle.parent = big
