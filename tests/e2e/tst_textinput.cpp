@@ -37,6 +37,12 @@ void TestTextInput::typingIntoTextFields_data() {
         {"a closed field takes nothing and the keys go back to the window",
          "2 click 20 20\n4 key-down Return\n6 text lost\n7 key-down Up",
          "name open []|name closed []|name accepted []|window key Up, the secret has 0 characters"},
+        // The player (window pixels (200, 120)-(240, 160)) is no parent of the field: only a field that gives
+        // the keys back lets it have them again.
+        {"a field that closes gives the keys back to the item that had them",
+         "2 click 210 130\n3 key-down Down\n4 click 20 20\n6 text ab\n7 key-down Return\n8 key-up Return\n"
+         "9 key-down Down",
+         "player key Down|name open []|name closed [ab]|name accepted [ab]|player key Down"},
         // Text longer than one of SDL's text events (31 bytes), with a character across that length.
         {"a hidden field follows typing at once, never logged",
          "2 click 20 130\n4 text s3cr3t! and more than thirty-xü bytes, ünïcödé\n6 key-down Up\n"

@@ -130,6 +130,10 @@ private slots:
         QTest::newRow("delete removes the character after the cursor")
             << 0 << QStringList{"text:abc", "Home", "Delete"} << "bc" << 0 << 0 << 0;
         QTest::newRow("delete at the end") << 0 << QStringList{"text:abc", "Delete"} << "abc" << 3 << 3 << 3;
+        QTest::newRow("delete and the cursor step over a whole character")
+            << 0 << QStringList{"text:a👍b", "Home", "Right", "Delete"} << "ab" << 1 << 1 << 1;
+        QTest::newRow("delete takes a letter with its combining accent")
+            << 0 << QStringList{"text:e\u0301x", "Home", "Delete"} << "x" << 0 << 0 << 0;
         QTest::newRow("shift selects, typing replaces the selection")
             << 0 << QStringList{"text:abcd", "Shift+Left", "Shift+Left", "text:X"} << "abX" << 3 << 3 << 3;
         QTest::newRow("selection from the start")

@@ -3,7 +3,8 @@ import Lumo 1.0
 
 // Two text fields and a hidden one in a scene the window scales by 2; each logs what happens to it as "TEXT ..."
 // lines. The hidden field's text is secret: only its length is logged. The game window steers with the
-// arrow keys ("TEXT window key ..."), and gets them back once a field closes.
+// arrow keys ("TEXT window key ..."), and gets them back once a field closes. A click on the player gives it the
+// keys ("TEXT player key Down"); a field that closes gives them back to it.
 GameWindow {
     id: window
     width: 320
@@ -43,6 +44,24 @@ GameWindow {
             font.pixelSize: 10
             onAccepted: console.log("TEXT city accepted [" + text + "]")
             onInputOpenChanged: console.log("TEXT city " + (inputOpen ? "open" : "closed") + " [" + text + "]")
+        }
+        Rectangle {
+            id: player
+            x: 100
+            y: 60
+            width: 20
+            height: 20
+            color: "#40a040"
+            Keys.onPressed: function (event) {
+                if (event.key === Qt.Key_Down) {
+                    console.log("TEXT player key Down")
+                    event.accepted = true
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: player.forceActiveFocus()
+            }
         }
         TextInputLumo {
             id: secret
