@@ -7,11 +7,82 @@
 
 #include <QQuickItem>
 
+#include <private/qquickitem_p.h>
+#include <private/qquickitemchangelistener_p.h>
+
 #include <cocos2d.h>
 
 #include <algorithm>
 
 using namespace cocos2d;
+
+// Watches one view: moves and size changes of the view, of its content item and of every child of the
+// content item (the delegates), children coming and going, and a delegate's visibility or opacity (its
+// manager may show its node again) mark the view for culling.
+class CCFlickableManager::ViewWatch : public QQuickItemChangeListener {
+public:
+    static constexpr QQuickItemPrivate::ChangeTypes kDelegateChanges =
+        QQuickItemPrivate::Geometry | QQuickItemPrivate::Visibility | QQuickItemPrivate::Opacity;
+
+    ViewWatch(QQuickItem* view, QQuickItem* content) : m_view(view), m_content(content) {
+        QQuickItemPrivate::get(view)->addItemChangeListener(this, QQuickItemPrivate::Geometry);
+        if (!content)
+            return;
+        QQuickItemPrivate::get(content)->addItemChangeListener(this, QQuickItemPrivate::Geometry |
+                                                                         QQuickItemPrivate::Children);
+        for (QQuickItem* child : content->childItems())
+            QQuickItemPrivate::get(child)->addItemChangeListener(this, kDelegateChanges);
+    }
+    // The content item and the delegates outlive the view's destroyed() signal: they are children.
+    ~ViewWatch() override {
+        if (m_viewAlive)
+            QQuickItemPrivate::get(m_view)->removeItemChangeListener(this, QQuickItemPrivate::Geometry);
+        if (!m_content)
+            return;
+        QQuickItemPrivate::get(m_content)->removeItemChangeListener(this, QQuickItemPrivate::Geometry |
+                                                                              QQuickItemPrivate::Children);
+        for (QQuickItem* child : m_content->childItems())
+            QQuickItemPrivate::get(child)->removeItemChangeListener(this, kDelegateChanges);
+    }
+    void viewDestroyed() { m_viewAlive = false; }
+
+    void itemGeometryChanged(QQuickItem*, QQuickGeometryChange, const QRectF&) override { markDirty(); }
+    void itemVisibilityChanged(QQuickItem*) override { markDirty(); }
+    void itemOpacityChanged(QQuickItem*) override { markDirty(); }
+    void itemChildAdded(QQuickItem*, QQuickItem* child) override {
+        QQuickItemPrivate::get(child)->addItemChangeListener(this, kDelegateChanges);
+        markDirty();
+    }
+    void itemChildRemoved(QQuickItem*, QQuickItem* child) override {
+        QQuickItemPrivate::get(child)->removeItemChangeListener(this, kDelegateChanges);
+        markDirty();
+    }
+
+    // True while the view is to be culled this frame; counts the frame.
+    bool takeFrame() {
+        if (m_dirtyFrames == 0)
+            return false;
+        --m_dirtyFrames;
+        return true;
+    }
+
+    QQuickItem* view() const { return m_view; }
+    QQuickItem* content() const { return m_content; }
+    std::vector<QObject*> culled;       // delegates whose nodes the culling hid in its last pass
+    std::vector<QObject*> culledBefore; // ... and in the pass before (both reused)
+
+private:
+    void markDirty() { m_dirtyFrames = 2; }
+
+    QQuickItem* m_view;
+    QQuickItem* m_content;
+    bool m_viewAlive = true;
+    int m_dirtyFrames = 2; // a new view is culled at once
+};
+
+CCFlickableManager::CCFlickableManager(Cocos2DWrapper* wrapper) : AbstractCCNodeManager(wrapper) {}
+
+CCFlickableManager::~CCFlickableManager() = default;
 
 CCNode* CCFlickableManager::createNode(QQuickItem* item, CCNode* parentNode) {
     CCNode* node = createBaseNode(item, parentNode);
@@ -31,34 +102,44 @@ CCNode* CCFlickableManager::createNode(QQuickItem* item, CCNode* parentNode) {
                                SIGNAL(widthChanged()), SIGNAL(heightChanged())})
         connectItem(item, signal, SLOT(itemFlickableGeometryChanged()));
     if (item->inherits("QQuickItemView"))
-        m_views.push_back(item);
+        m_views.push_back(
+            std::make_unique<ViewWatch>(item, item->property("contentItem").value<QQuickItem*>()));
     return node;
 }
 
 void CCFlickableManager::itemDestroyed(QObject* object) {
-    m_views.erase(std::remove(m_views.begin(), m_views.end(), object), m_views.end());
+    for (auto it = m_views.begin(); it != m_views.end(); ++it) {
+        if ((*it)->view() == object) {
+            (*it)->viewDestroyed();
+            m_views.erase(it);
+            break;
+        }
+    }
     AbstractCCNodeManager::itemDestroyed(object);
 }
 
 void CCFlickableManager::applyViewCulling() {
-    // Only this frame's culled delegates are kept: a destroyed one drops out by itself.
-    std::swap(m_culled, m_culledBefore);
-    m_culled.clear();
-    for (QQuickItem* view : m_views) {
-        auto* content = view->property("contentItem").value<QQuickItem*>();
-        if (!content)
+    for (const std::unique_ptr<ViewWatch>& watch : m_views) {
+        if (watch->content() && watch->takeFrame())
+            cullDelegates(*watch);
+    }
+}
+
+void CCFlickableManager::cullDelegates(ViewWatch& watch) {
+    ++m_cullingPasses;
+    // Only this pass's culled delegates are kept: a destroyed one drops out by itself.
+    std::swap(watch.culled, watch.culledBefore);
+    watch.culled.clear();
+    for (QQuickItem* delegate : watch.content()->childItems()) {
+        CCNode* node = m_wrapper->getNodeFromObject(delegate);
+        if (!node)
             continue;
-        for (QQuickItem* delegate : content->childItems()) {
-            CCNode* node = m_wrapper->getNodeFromObject(delegate);
-            if (!node)
-                continue;
-            if (QuickItemCulling::isCulled(delegate)) {
-                node->setIsVisible(false);
-                m_culled.push_back(delegate);
-            } else if (std::find(m_culledBefore.begin(), m_culledBefore.end(), delegate) !=
-                       m_culledBefore.end()) {
-                m_wrapper->refreshVisibility(delegate);
-            }
+        if (QuickItemCulling::isCulled(delegate)) {
+            node->setIsVisible(false);
+            watch.culled.push_back(delegate);
+        } else if (std::find(watch.culledBefore.begin(), watch.culledBefore.end(), delegate) !=
+                   watch.culledBefore.end()) {
+            m_wrapper->refreshVisibility(delegate);
         }
     }
 }

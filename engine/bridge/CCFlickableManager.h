@@ -2,6 +2,7 @@
 
 #include "AbstractCCNodeManager.h"
 
+#include <memory>
 #include <vector>
 
 // Takes QML Flickables and the views built on them (ListView, GridView). A clip node hangs below the
@@ -13,7 +14,8 @@
 class CCFlickableManager : public AbstractCCNodeManager {
     Q_OBJECT
 public:
-    explicit CCFlickableManager(Cocos2DWrapper* wrapper) : AbstractCCNodeManager(wrapper) {}
+    explicit CCFlickableManager(Cocos2DWrapper* wrapper);
+    ~CCFlickableManager() override;
 
     bool handles(QObject* item) const override { return item->inherits("QQuickFlickable"); }
     cocos2d::CCNode* createNode(QQuickItem* item, cocos2d::CCNode* parentNode) override;
@@ -21,8 +23,14 @@ public:
 
     // Once per frame, before drawing: the delegates a list or grid view keeps in its cache buffer,
     // outside the area it shows, are culled by Qt Quick and not drawn; their nodes are hidden likewise,
-    // and shown again (as their managers decide) when the view brings them into sight.
+    // and shown again (as their managers decide) when the view brings them into sight. A view culls
+    // anew only when it lays its delegates out, after its content moved, it was resized, or a delegate
+    // came, went, moved or was resized: only such a view's delegates are looked at, in that frame and
+    // the next (a layout may come later in the frame than the change that asks for it).
     void applyViewCulling();
+    // Views whose delegates were looked at by applyViewCulling so far, one per view and frame (for
+    // tests and benchmarks).
+    quint64 cullingPasses() const { return m_cullingPasses; }
 
 public slots:
     // The flickable's own moves, turns and size changes place the base node at once, with the clip.
@@ -33,9 +41,11 @@ public slots:
     void itemPositionChanged() override {}
 
 private:
+    class ViewWatch;
     void placeBaseNode(QQuickItem* item, cocos2d::CCNode* node);
+    void cullDelegates(ViewWatch& watch);
 
-    std::vector<QQuickItem*> m_views;     // the list and grid views among this manager's items
-    std::vector<QObject*> m_culled;       // delegates whose nodes the culling hid this frame
-    std::vector<QObject*> m_culledBefore; // ... and the frame before (both reused)
+    // The list and grid views among this manager's items, each with what tells it to cull anew.
+    std::vector<std::unique_ptr<ViewWatch>> m_views;
+    quint64 m_cullingPasses = 0;
 };

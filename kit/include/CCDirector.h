@@ -98,6 +98,8 @@ private:
     void drawFrame(); // clears and draws; the swap waits for presentDrawnFrame
     void drawFPSLabel();
     void applyDefaultGLState();
+    // Depth test (and the clear of depth and stencil) only while some node has a vertex z.
+    void applyDepthTest();
 
     CCEGLView* m_view = nullptr;
     CCScheduler* m_scheduler = nullptr;
@@ -120,6 +122,7 @@ private:
     unsigned m_totalFrames = 0;
     unsigned m_drawnFrames = 0;
     bool m_presentPending = false; // drawn, flushed, not swapped yet
+    bool m_depthTest = true;       // GL_DEPTH_TEST as last set
     unsigned m_lastDrawCalls = 0;
     unsigned m_framesCounted = 0;
     double m_accumulated = 0;

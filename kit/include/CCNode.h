@@ -82,8 +82,16 @@ public:
     const CCSize& getContentSize() const { return m_contentSize; }
     CCRect boundingBox(); // in the parent's space
     // Depth offset (points along z, positive = nearer) applied before the node's transform.
-    void setVertexZ(float z) { setGeometryValue(m_vertexZ, z); }
+    void setVertexZ(float z) {
+        if ((m_vertexZ != 0) != (z != 0)) {
+            s_nodesWithVertexZ += z != 0 ? 1 : -1;
+        }
+        setGeometryValue(m_vertexZ, z);
+    }
     float getVertexZ() const { return m_vertexZ; }
+    // Living nodes whose vertex z is not 0. While there is none every quad lies at depth 0, where the
+    // depth test passes everything, so the director draws without it.
+    static int nodesWithVertexZ() { return s_nodesWithVertexZ; }
 
     virtual void setIsVisible(bool visible);
     bool getIsVisible() const { return m_visible; }
@@ -109,9 +117,10 @@ public:
     // --- drawing ---
     // Invisible: nothing. Else the node's world transform is brought up to date (recomputed only when
     // its own transform, an ancestor's or its parent changed), then children with z < 0, draw(), the
-    // rest. Visiting does not change the GL matrices: kit nodes hand their quads, already in the space
-    // of the GL model-view matrix current when the outermost visit began, to CCQuadBatch, and the
-    // outermost visit flushes it when it ends.
+    // rest. A node taken out of the tree during a visit stays alive until the outermost visit ends, so
+    // draw() may remove nodes (itself included). Visiting does not change the GL matrices: kit nodes hand
+    // their quads, already in the space of the GL model-view matrix current when the outermost visit began,
+    // to CCQuadBatch, and the outermost visit flushes it when it ends.
     virtual void visit();
     virtual void draw();
     // Multiplies the GL model-view matrix by this node's parent transform (with vertex z).
@@ -188,8 +197,10 @@ protected:
     // Inserts after every child whose z is <= z, so equal z keeps arrival order.
     void insertChild(CCNode* child, int z);
     void detachChild(CCNode* child, bool cleanup);
-    // Visits children [begin, end) of a retained snapshot; skips those removed meanwhile.
+    // Visits children [begin, end) of the snapshot of the child list; skips those removed meanwhile.
     void visitRange(size_t begin, size_t end);
+    // At the end of the outermost visit: drops the references of the children removed during it.
+    static void releaseRemovedDuringVisit();
 
     CCPoint m_position;
     float m_rotation = 0;
@@ -214,6 +225,9 @@ protected:
     CCAffineTransform m_world = {1, 0, 0, 1, 0, 0};
     float m_worldZ = 0;
     const CCNode* m_worldParent = nullptr; // the frame owner m_world was computed under; null: outermost
+
+private:
+    static int s_nodesWithVertexZ;
 };
 
 } // namespace cocos2d

@@ -69,6 +69,7 @@ void CCDirector::applyDefaultGLState() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
+    m_depthTest = true;
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_STENCIL_TEST);
@@ -249,7 +250,12 @@ void CCDirector::drawTree() {
     if (!m_view || !m_view->isOpenGLReady()) {
         return;
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    applyDepthTest();
+    // Without the depth test nothing reads the depth buffer, and clip nodes clear the stencil bits
+    // they use themselves: the colour alone is cleared (a software rasteriser saves a pass over the
+    // depth-stencil buffer).
+    glClear(m_depthTest ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                        : GL_COLOR_BUFFER_BIT);
     if (m_nextScene) {
         CCScene* next = m_nextScene;
         m_nextScene = nullptr;
@@ -266,6 +272,22 @@ void CCDirector::drawTree() {
         glPushMatrix();
         m_runningScene->visit();
         glPopMatrix();
+    }
+}
+
+void CCDirector::applyDepthTest() {
+    // Every quad lies at depth 0 while no node has a vertex z, and GL_LEQUAL passes equal depths: the
+    // picture is the same without the test, which costs a software rasteriser a read and a write of
+    // the depth buffer for every fragment.
+    const bool wanted = CCNode::nodesWithVertexZ() > 0;
+    if (wanted == m_depthTest) {
+        return;
+    }
+    m_depthTest = wanted;
+    if (wanted) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
     }
 }
 

@@ -14,9 +14,13 @@
 namespace cocos2d {
 
 namespace {
-// Retained snapshots of the child lists being visited, nested like the visits themselves. Reused across
-// frames so that visiting does not allocate once it has grown to the tree's size.
+// Snapshots of the child lists being visited, nested like the visits themselves. Reused across frames
+// so that visiting does not allocate once it has grown to the tree's size. They hold no references:
+// a child taken out of the tree during a visit keeps its parent's reference until the outermost visit
+// ends (s_releaseAfterVisit), so every node of a snapshot lives until its visit is over.
 std::vector<CCNode*> s_visitStack;
+// Nodes removed from their parents during a visit, released when the outermost visit ends.
+std::vector<CCNode*> s_releaseAfterVisit;
 // The node being visited, innermost first; null outside any visit.
 const CCNode::VisitFrame* s_frame = nullptr;
 
@@ -28,9 +32,14 @@ CCActionManager* actionManager() {
 }
 } // namespace
 
+int CCNode::s_nodesWithVertexZ = 0;
+
 CCNode::CCNode() = default;
 
 CCNode::~CCNode() {
+    if (m_vertexZ != 0) {
+        --s_nodesWithVertexZ;
+    }
     if (CCScheduler* s = scheduler()) {
         s->unscheduleUpdateForTarget(this);
     }
@@ -114,7 +123,11 @@ void CCNode::detachChild(CCNode* child, bool cleanup) {
         ccMarkFrameDirty();
         m_children.erase(it);
         child->m_parent = nullptr;
-        child->release(); // the parent's reference
+        if (s_frame) {
+            s_releaseAfterVisit.push_back(child); // the parent's reference, once the visit is over
+        } else {
+            child->release(); // the parent's reference
+        }
     }
     child->release();
 }
@@ -282,14 +295,12 @@ void CCNode::visit() {
         }
         return;
     }
-    retain(); // a draw call-back may release this node
     updateWorldTransform();
     const VisitFrame frame = {this, m_worldChanged, outer};
     s_frame = &frame;
     const size_t base = s_visitStack.size();
     size_t firstNonNegative = base;
     for (CCNode* child : m_children) {
-        child->retain();
         s_visitStack.push_back(child);
         if (child->m_zOrder < 0) {
             ++firstNonNegative;
@@ -301,16 +312,26 @@ void CCNode::visit() {
         draw();
     }
     visitRange(firstNonNegative, end);
-    for (size_t i = base; i < end; ++i) {
-        s_visitStack[i]->release();
-    }
     s_visitStack.resize(base);
     s_frame = outer;
     m_transformDirty = false;
     if (!outer) {
         CCQuadBatch::shared().flush();
+        releaseRemovedDuringVisit();
     }
-    release();
+}
+
+void CCNode::releaseRemovedDuringVisit() {
+    // Releasing may run destructors that remove more children: those are released at once.
+    std::vector<CCNode*> removed;
+    removed.swap(s_releaseAfterVisit);
+    for (CCNode* node : removed) {
+        node->release();
+    }
+    removed.clear();
+    if (s_releaseAfterVisit.empty()) {
+        removed.swap(s_releaseAfterVisit); // keeps the capacity for the next removal during a visit
+    }
 }
 
 void CCNode::visitInOwnSpace(CCNode* other) {

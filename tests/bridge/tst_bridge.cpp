@@ -6,6 +6,7 @@
 
 #include "BridgeHarness.h"
 #include "CCAnimatedSpriteManager.h"
+#include "CCFlickableManager.h"
 #include "CCTextManager.h"
 #include "Cocos2DWrapper.h"
 #include "ISchedulable.h"
@@ -772,6 +773,57 @@ Item { width: 200; height: 160
     QCOMPARE(h.wrapper()->registeredNodeCount(), registered + 1);
     QCOMPARE(h.wrapper()->followedItemCount(), followed);
     QCOMPARE(h.wrapper()->pendingCount(), 0);
+}
+
+// A view's delegates in its cache buffer are hidden, and shown when the view scrolls them into sight;
+// the bridge looks at a view's delegates only in the frames after it laid them out anew.
+void tst_Bridge::viewsCullOnlyWhenTheyLayOut() {
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(doc(R"(Item { width: 100; height: 100
+    ListView { objectName: "list"; width: 50; height: 30; cacheBuffer: 30; model: 20
+        delegate: Rectangle { width: 50; height: 10; color: "green" } } })")));
+    CCFlickableManager* manager = nullptr;
+    for (AbstractCCNodeManager* m : h.wrapper()->managers()) {
+        if (auto* flickables = qobject_cast<CCFlickableManager*>(m))
+            manager = flickables;
+    }
+    QVERIFY(manager);
+    QQuickItem* list = h.find("list");
+    auto* content = list->property("contentItem").value<QQuickItem*>();
+    auto delegateAt = [content](double y) -> QQuickItem* {
+        for (QQuickItem* child : content->childItems()) {
+            if (child->y() == y)
+                return child;
+        }
+        return nullptr;
+    };
+    h.frames(3);
+    QQuickItem* first = delegateAt(0);
+    QVERIFY(first);
+    QVERIFY(h.nodeOf(first)->getIsVisible());
+    // Scrolled down: the first delegates stay in the cache buffer, culled.
+    list->setProperty("contentY", 30);
+    h.frames(2); // looked at in the frame of the change and the next one
+    QVERIFY(h.nodeOf(delegateAt(30))->getIsVisible());
+    QVERIFY(!h.nodeOf(first)->getIsVisible());
+    const quint64 passes = manager->cullingPasses();
+    h.frames(5);
+    QCOMPARE(manager->cullingPasses(), passes); // nothing moved: nothing looked at
+
+    // A culled delegate that its manager shows again (visible toggled) is hidden again.
+    first->setVisible(false);
+    first->setVisible(true);
+    h.frames(1);
+    QVERIFY(!h.nodeOf(first)->getIsVisible());
+
+    list->setProperty("contentY", 0);
+    h.frames(2);
+    QVERIFY(manager->cullingPasses() > passes);
+    QVERIFY(h.nodeOf(first)->getIsVisible());
+    const quint64 afterScroll = manager->cullingPasses();
+    h.frames(4);
+    QCOMPARE(manager->cullingPasses(), afterScroll);
 }
 
 void tst_Bridge::reparentedNodesFollowTheirNewAncestors() {

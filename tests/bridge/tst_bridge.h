@@ -30,6 +30,7 @@ private slots:
     void renderersShowTheSameScene();
     void followedTreeLeavesNothingBehind();
     void reparentedNodesFollowTheirNewAncestors();
+    void viewsCullOnlyWhenTheyLayOut();
     void relativeSpriteAndFontSourcesFollowTheirDocument();
     void itemEditorPanelWithoutTreeSaysSo();
 };

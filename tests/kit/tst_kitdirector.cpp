@@ -177,6 +177,47 @@ private slots:
         QVERIFY(!director->hasFrameToPresent());
     }
 
+    // Without a vertex z every quad lies at depth 0: the frame is drawn without the depth test (and
+    // the same picture, painter's order); a node with a vertex z turns it on for the frames it lives.
+    void theDepthTestIsOnOnlyWhileANodeHasAVertexZ() {
+        auto pixel = [](int x, int y) {
+            GLubyte rgba[4] = {};
+            glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            return QColor(rgba[0], rgba[1], rgba[2]);
+        };
+        m_tree.sprite->setVertexZ(0); // an earlier row moved it
+        const int before = CCNode::nodesWithVertexZ();
+        QCOMPARE(before, 0);
+        CCLayerColor* nearer = CCLayerColor::layerWithColorWidthHeight(ccc4(255, 0, 0, 255), 20, 20);
+        CCLayerColor* later = CCLayerColor::layerWithColorWidthHeight(ccc4(0, 255, 0, 255), 20, 20);
+        nearer->retain();
+        nearer->setPosition(ccp(80, 60));
+        later->setPosition(ccp(90, 65));
+        nearer->setVertexZ(10);
+        QCOMPARE(CCNode::nodesWithVertexZ(), before + 1);
+        m_tree.scene->addChild(nearer);
+        m_tree.scene->addChild(later); // drawn later, further away
+        QCOMPARE(frame(), 1u);
+        QVERIFY(glIsEnabled(GL_DEPTH_TEST));
+        QVERIFY(near(pixel(95, 70), Qt::red));
+
+        nearer->setVertexZ(0);
+        QCOMPARE(CCNode::nodesWithVertexZ(), before);
+        QCOMPARE(frame(), 1u);
+        QVERIFY(!glIsEnabled(GL_DEPTH_TEST));
+        QVERIFY(near(pixel(95, 70), Qt::green));
+        QVERIFY(near(pixel(85, 62), Qt::red));
+
+        nearer->setVertexZ(-5);
+        m_tree.scene->removeChild(nearer, true);
+        QCOMPARE(CCNode::nodesWithVertexZ(), before + 1);
+        nearer->release(); // a node that goes takes its vertex z with it
+        QCOMPARE(CCNode::nodesWithVertexZ(), before);
+        m_tree.scene->removeChild(later, true);
+        QCOMPARE(frame(), 1u);
+        QVERIFY(!glIsEnabled(GL_DEPTH_TEST));
+    }
+
     void sceneSwitchDrawsAFrame() {
         frame();
         QCOMPARE(frame(), 0u);

@@ -234,6 +234,51 @@ private slots:
         victim->release();
     }
 
+    void visitingTakesNoReferences() {
+        // A node that takes itself out of the tree in its draw, whose parent held its last reference,
+        // lives until the visit is over and is freed then; a visit takes no reference of its own.
+        struct SelfRemover : CCNode {
+            bool* freed = nullptr;
+            unsigned countInDraw = 0;
+            bool aliveAfterRemoval = false;
+            ~SelfRemover() override { *freed = true; }
+            void draw() override {
+                countInDraw = retainCount();
+                removeFromParentAndCleanup(true);
+                aliveAfterRemoval = !*freed;
+            }
+        };
+        bool freed = false;
+        CCNode* root = CCNode::node();
+        auto* remover = new SelfRemover();
+        remover->freed = &freed;
+        root->addChild(remover);
+        remover->release(); // the parent's reference only
+        unsigned countInDraw = 0;
+        bool aliveAfterRemoval = false;
+        struct Reader : CCNode {
+            SelfRemover* remover = nullptr;
+            unsigned* countInDraw = nullptr;
+            bool* aliveAfterRemoval = nullptr;
+            void draw() override {
+                // Drawn after the remover, in the same visit.
+                *countInDraw = remover->countInDraw;
+                *aliveAfterRemoval = remover->aliveAfterRemoval;
+            }
+        };
+        auto* reader = new Reader();
+        reader->remover = remover;
+        reader->countInDraw = &countInDraw;
+        reader->aliveAfterRemoval = &aliveAfterRemoval;
+        root->addChild(reader, 1);
+        reader->release();
+        root->visit();
+        QCOMPARE(countInDraw, 1u);
+        QVERIFY(aliveAfterRemoval);
+        QVERIFY(freed);
+        QCOMPARE(root->getChildrenCount(), 1u);
+    }
+
     void maxTextureSizeWithoutContext() {
         QCOMPARE(CCConfiguration::sharedConfiguration()->getMaxTextureSize(), 2048);
     }
