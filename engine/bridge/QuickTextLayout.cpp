@@ -50,30 +50,34 @@ double aligned(double extent, double space, int alignment, int end, int middle) 
     return 0;
 }
 
-// The underlines, strike-outs and overlines of one line, drawn as Qt Quick draws them: whole-pixel bars,
-// each kind at one height along the whole line (the lowest underline; the strike-out and overline of
-// the smallest glyphs), as thick as the thickest glyphs' line.
+// The underlines, strike-outs and overlines of one line, drawn as Qt Quick draws them: whole-pixel bars.
+// The underlines lie at one height along the whole line, that of the first underlined glyphs, and are
+// as thick as their line; a strike-out or an overline goes through or over its own glyphs.
 class LineDecorations {
 public:
-    enum Kind { Underline, StrikeOut, Overline, Kinds };
+    enum Kind { Underline, StrikeOut, Overline };
 
     // A stretch [left, right) of the line (item coordinates) in glyphs of the given font metrics.
     void add(Kind kind, double left, double right, const QColor& color, double ascent,
              double underlinePosition, double lineThickness) {
-        const double offsets[Kinds] = {underlinePosition, -ascent / 3, -ascent};
-        m_offset[kind] = m_has[kind] ? std::max(m_offset[kind], offsets[kind]) : offsets[kind];
-        m_thickness[kind] = std::max(m_thickness[kind], std::max(1.0, std::ceil(lineThickness)));
-        m_has[kind] = true;
+        const double offsets[] = {underlinePosition, -ascent / 3, -ascent};
+        const double thickness = std::max(1.0, std::ceil(lineThickness));
+        if (kind == Underline && !m_underlined) {
+            m_underline = offsets[Underline];
+            m_underlineThickness = thickness;
+            m_underlined = true;
+        }
         if (right > left)
-            m_pieces.push_back({kind, left, right, color});
+            m_pieces.push_back({kind, left, right, color, offsets[kind], thickness});
     }
 
     // The bars of the line whose baseline lies at `baseline`.
     template <typename Bar> void finish(double baseline, std::vector<Bar>* bars) const {
         for (const Piece& piece : m_pieces) {
-            const double y = std::round(baseline + m_offset[piece.kind]);
-            bars->push_back(
-                {QRectF(piece.left, y, piece.right - piece.left, m_thickness[piece.kind]), piece.color});
+            const bool own = piece.kind != Underline;
+            const double y = std::round(baseline + (own ? piece.offset : m_underline));
+            const double thickness = own ? piece.thickness : m_underlineThickness;
+            bars->push_back({QRectF(piece.left, y, piece.right - piece.left, thickness), piece.color});
         }
     }
 
@@ -82,11 +86,11 @@ private:
         Kind kind;
         double left, right;
         QColor color;
+        double offset, thickness; // the piece's own
     };
     std::vector<Piece> m_pieces;
-    double m_offset[Kinds] = {0, 0, 0};
-    double m_thickness[Kinds] = {0, 0, 0};
-    bool m_has[Kinds] = {false, false, false};
+    double m_underline = 0, m_underlineThickness = 1;
+    bool m_underlined = false;
 };
 
 QColor colorOf(const QTextCharFormat& format, const QColor& linkColor) {
@@ -185,9 +189,10 @@ void QuickTextLayout::takeLines(const QTextLayout& layout, int lines, const QPoi
             }
             Span span{line.glyphRuns(cuts[c], cuts[c + 1] - cuts[c]), color};
             // Decorations are bars, not the glyph runs' own.
-            const double left = at.x() + line.cursorToX(cuts[c]);
-            const double barRight = at.x() + std::min(line.cursorToX(cuts[c + 1]), right);
             for (QGlyphRun& run : span.glyphs) {
+                // A run's bounding rectangle spans its glyphs' advances.
+                const double left = at.x() + run.boundingRect().left();
+                const double barRight = at.x() + std::min(run.boundingRect().right(), right);
                 const QRawFont font = run.rawFont();
                 auto add = [&](LineDecorations::Kind kind) {
                     decorations.add(kind, left, barRight, color, font.ascent(), font.underlinePosition(),

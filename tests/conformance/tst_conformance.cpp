@@ -237,12 +237,13 @@ void tst_Conformance::bothRenderersAgree_data() {
         << "" << 0.0
         << QStringList{"113,228=#ff8000", "125,228=#008080", "185,222=#ff00ff", "185,232=#ffff00"}
         << QStringList{};
-    // Decorations are drawn in the text's colour alone, each kind at one height along a line. Left to
-    // differ: the outline above a bold rich-text word (about 30 pixels) and the start of a strike-out
-    // over small capitals.
+    // Decorations are drawn in the text's colour alone: underlines at one height along a line,
+    // strike-outs and overlines at their own glyphs' heights. Left to differ: the outline above a bold
+    // word of rich text and the sunken copy's edges (43 pixels); a bar one pixel off along one word
+    // fails.
     QTest::newRow("texts: justified, hinted, aliased, elided styled texts, styles and decorations")
         << "textstyles.qml" << 3 << ""
-        << "" << 0.002 << QStringList{"100,150=#102030"} << QStringList{};
+        << "" << 0.0012 << QStringList{"230,150=#102030", "150,150=#102030"} << QStringList{};
     QTest::newRow("texts: narrower fitted texts, smaller minimum size, new line height and texts")
         << "textsizes.qml" << 20 << ""
         << "" << 0.0 << QStringList{"113,228=#ff8000", "185,232=#ffff00", "78,20=#102030"} << QStringList{};

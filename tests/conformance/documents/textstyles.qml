@@ -1,8 +1,8 @@
 // Texts: justified lines, hinting, no antialiasing, styled texts elided in the middle, at the left and at
 // their box's height, an outlined rich text, a sunken underlined styled text, spacing and small capitals
-// struck through, an overline.
+// struck through, an overline, underlines, strike-outs and overlines over glyphs of several sizes.
 import QtQuick 2.15
-Rectangle { width: 240; height: 160; color: "#102030"
+Rectangle { width: 240; height: 180; color: "#102030"
     Text { x: 5; y: 5; width: 110; color: "white"; font.pixelSize: 12; wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignJustify; text: "Justified text spreads its words over the whole line width" }
     Text { x: 125; y: 5; color: "white"; font.pixelSize: 13; font.hintingPreference: Font.PreferFullHinting
@@ -21,4 +21,10 @@ Rectangle { width: 240; height: 160; color: "#102030"
     Text { x: 125; y: 105; color: "white"; font.pixelSize: 12; font.wordSpacing: 6; font.letterSpacing: 1.5
         font.capitalization: Font.SmallCaps; text: "<s>Small</s> caps" }
     Text { x: 125; y: 125; color: "white"; font.pixelSize: 12; font.overline: true; text: "Over <b>line</b>" }
+    Text { x: 5; y: 135; color: "white"; font.pixelSize: 11
+        text: "<u>low <font size='5'>and</font> high</u> <font size='5'><s>struck</s></font> <s>out</s>" }
+    Text { x: 5; y: 158; color: "white"; font.pixelSize: 11; font.overline: true
+        text: "<font size='5'>big</font> low <font size='1'>tiny</font>" }
+    Text { x: 125; y: 158; color: "white"; font.pixelSize: 11
+        text: "<u><font size='5'>big</font> low <font size='1'>tiny</font></u>" }
 }
