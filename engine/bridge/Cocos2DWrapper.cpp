@@ -395,8 +395,17 @@ CCNode* Cocos2DWrapper::getNodeFromObject(QQuickItem* item) const {
 }
 
 void Cocos2DWrapper::setNodeFromObject(QQuickItem* item, CCNode* node) {
-    if (item)
-        m_nodes.insert(item, node);
+    if (!item)
+        return;
+    m_nodes.insert(item, node);
+    // A pending change goes to the item's new node (or nowhere).
+    const auto pending = m_pending.find(item);
+    if (pending == m_pending.end())
+        return;
+    if (node)
+        pending->node = node;
+    else
+        m_pending.erase(pending);
 }
 
 void Cocos2DWrapper::setLumoContentScaleFactor(qreal scaleFactor) {
@@ -406,15 +415,20 @@ void Cocos2DWrapper::setLumoContentScaleFactor(qreal scaleFactor) {
 // ---- geometry collection --------------------------------------------------------------------
 
 Cocos2DWrapper::PendingGeometry* Cocos2DWrapper::markPending(QQuickItem* item, int mark) {
-    CCNode* node = m_nodes.value(item, nullptr);
-    if (!node)
-        return nullptr;
-    PendingGeometry& entry = m_pending[item];
-    if (!entry.item) {
-        entry.item = item;
-        entry.node = node;
-        entry.mark = 0;
+    // An item that moves every frame keeps its entry (see applyPendingGeometry): one lookup then.
+    auto it = m_pending.find(item);
+    if (it == m_pending.end()) {
+        CCNode* node = m_nodes.value(item, nullptr);
+        if (!node)
+            return nullptr;
+        PendingGeometry fresh;
+        fresh.item = item;
+        fresh.node = node;
+        fresh.mark = 0;
+        it = m_pending.insert(item, fresh);
     }
+    PendingGeometry& entry = it.value();
+    CCNode* node = entry.node;
     if (mark == ScalePending && !(entry.mark & ScalePending))
         entry.scaleY = node->getScaleY(); // a horizontal change keeps the node's vertical scale
     entry.mark |= mark;
