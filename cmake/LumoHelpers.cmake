@@ -12,23 +12,22 @@ function(lumo_warnings target)
   endif()
 endfunction()
 
-# Qt's module headers, parsed once into a precompiled header instead of once per source file. The
-# test-framework header is left out on purpose: it tests macros whose values differ per test folder,
-# which would make one precompiled header unusable for the others.
+# Qt's module headers, parsed once into a precompiled header instead of once per source file.
 set(LUMO_PRECOMPILED_QT_HEADERS <QtCore/QtCore> <QtGui/QtGui> <QtQml/QtQml> <QtQuick/QtQuick>)
 
-# lumo_precompile_qt(TARGET [REUSE_FROM DONOR])
-# Gives TARGET the precompiled Qt headers, its own or those of DONOR (which must be built with the
-# same compiler flags and definitions). Does nothing when LUMO_PRECOMPILED_HEADERS is off.
+# lumo_precompile_qt(TARGET [REUSE_FROM DONOR] [HEADERS extra...])
+# Gives TARGET the precompiled Qt headers (and the extra HEADERS), its own or those of DONOR (which
+# must be built with the same compiler flags and definitions). Does nothing when
+# LUMO_PRECOMPILED_HEADERS is off.
 function(lumo_precompile_qt target)
-  cmake_parse_arguments(P "" "REUSE_FROM" "" ${ARGN})
+  cmake_parse_arguments(P "" "REUSE_FROM" "HEADERS" ${ARGN})
   if(NOT LUMO_PRECOMPILED_HEADERS)
     return()
   endif()
   if(P_REUSE_FROM)
     target_precompile_headers(${target} REUSE_FROM ${P_REUSE_FROM})
   else()
-    target_precompile_headers(${target} PRIVATE ${LUMO_PRECOMPILED_QT_HEADERS})
+    target_precompile_headers(${target} PRIVATE ${LUMO_PRECOMPILED_QT_HEADERS} ${P_HEADERS})
   endif()
 endfunction()
 
