@@ -92,11 +92,12 @@ inline bool coloursNear(QColor a, QColor b, int tolerance) {
 }
 
 // Number of pixels in the rectangle whose colour is within tolerance (per channel, 0-255) of the
-// given one.
+// given one; the part of the rectangle outside the image counts none.
 inline int countPixelsNear(const QImage& image, const QRect& area, QColor colour, int tolerance) {
     int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
             n += coloursNear(image.pixelColor(x, y), colour, tolerance) ? 1 : 0;
     }
     return n;

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LumoRun.h"
+
 namespace {
 
 // Window pixels of the 640 x 960 window: the scene (320 x 480) is drawn at twice its size.
@@ -250,19 +252,20 @@ QList<GameOver> gameOvers(const QStringList& lines) {
     return result;
 }
 
-// Number of pixels in the rectangle whose colour is within tolerance of the given one.
-int countPixels(const QImage& image, const QRect& area, QColor colour, int tolerance) {
-    int n = 0;
-    const QRect clipped = area.intersected(image.rect());
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-        for (int x = clipped.left(); x <= clipped.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) <= tolerance && qAbs(c.green() - colour.green()) <= tolerance &&
-                qAbs(c.blue() - colour.blue()) <= tolerance)
-                ++n;
-        }
-    }
-    return n;
+// The loudest sample (of either channel) of what SDL's "disk" audio driver wrote: signed 16-bit
+// frames of the mixed output stream; -1 when nothing was written.
+int loudestSample(const QString& rawAudio) {
+    QFile file(rawAudio);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 2)
+        return -1;
+    int loudest = 0;
+    const auto* samples = reinterpret_cast<const qint16*>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size() / 2; ++i)
+        loudest = qMax(loudest, qAbs(int(samples[i])));
+    return loudest;
 }
 
 // The bounding boxes of the areas of the given colours (4-connected, within tolerance) inside area.
@@ -479,7 +482,7 @@ void TestFeatherFall::screensLookRight() {
     }
     const QImage frame = shown.value(key);
     QCOMPARE(frame.size(), QSize(640, 960));
-    const int n = countPixels(frame, area, colour, tolerance);
+    const int n = countPixelsNear(frame, area, colour, tolerance);
     QVERIFY2(n >= minimum && n <= maximum, qPrintable(QStringLiteral("%1 pixels").arg(n)));
 }
 
@@ -632,7 +635,7 @@ void TestFeatherFall::everyWindowSizeShowsTheRightPictures() {
     const double s = qMin(size.width() / 320.0, size.height() / 480.0);
     const QPointF origin((size.width() - 320 * s) / 2, (size.height() - 480 * s) / 2);
     const QRect playButton = QRectF(origin + QPointF(100 * s, 125 * s), QSizeF(120 * s, 30 * s)).toRect();
-    const int face = countPixels(run.frame, playButton, kButtonFace, 25);
+    const int face = countPixelsNear(run.frame, playButton, kButtonFace, 25);
     QVERIFY2(face > playButton.width() * playButton.height() / 3, qPrintable(QString::number(face)));
     for (const QPoint corner : {QPoint(1, 1), QPoint(size.width() - 2, 1), QPoint(1, size.height() - 2),
                                 QPoint(size.width() - 2, size.height() - 2)}) {
@@ -674,8 +677,8 @@ void TestFeatherFall::theGameExecutablePlaysInAWindow() {
     QCOMPARE(bestScoreAtTheService(data.filePath("service.sqlite")), qMakePair(best, 1));
     // Back at the menu: its title and Play button, in the window's own pixels.
     QCOMPARE(run.frame.size(), QSize(640, 960));
-    QVERIFY(countPixels(run.frame, QRect(0, 0, 640, 130), kMenuYellow, 40) >= 800);
-    QVERIFY(countPixels(run.frame, QRect(170, 230, 300, 100), kButtonFace, 25) >= 8000);
+    QVERIFY(countPixelsNear(run.frame, QRect(0, 0, 640, 130), kMenuYellow, 40) >= 800);
+    QVERIFY(countPixelsNear(run.frame, QRect(170, 230, 300, 100), kButtonFace, 25) >= 8000);
 
     // While playing: roosts and the chicken.
     QTemporaryDir again;
@@ -683,8 +686,20 @@ void TestFeatherFall::theGameExecutablePlaysInAWindow() {
     QVERIFY2(playing.exitCode == 0, qPrintable(playing.output));
     QCOMPARE(linesStartingWith(playing.game, QStringLiteral("screen ")),
              QStringList({"screen main", "screen game"}));
-    QVERIFY(countPixels(playing.frame, QRect(0, 0, 640, 960), kRoost, 30) >= 500);
-    QVERIFY(countPixels(playing.frame, QRect(0, 80, 640, 880), kChicken, 10) >= 100);
+    QVERIFY(countPixelsNear(playing.frame, QRect(0, 0, 640, 960), kRoost, 30) >= 500);
+    QVERIFY(countPixelsNear(playing.frame, QRect(0, 80, 640, 880), kChicken, 10) >= 100);
+
+    // The background music, named by a document built into the executable and read from the file
+    // beside it, reaches the sound output on the menu, where nothing else sounds: SDL's disk driver
+    // writes that output to a file.
+    QTemporaryDir quiet;
+    const QString sound = quiet.filePath(QStringLiteral("sound.raw"));
+    const Run menu = playInAWindow(game, quiet.path(), QString(), 90,
+                                   {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound}});
+    QVERIFY2(menu.exitCode == 0, qPrintable(menu.output));
+    QCOMPARE(linesStartingWith(menu.game, QStringLiteral("screen ")), QStringList({"screen main"}));
+    const int loudest = loudestSample(sound);
+    QVERIFY2(loudest > 8000, qPrintable(QStringLiteral("loudest sample %1").arg(loudest)));
 }
 
 void TestFeatherFall::leaderboardShowsEveryTabWhole() {
