@@ -5,10 +5,11 @@
 //
 // Prints the time between frame starts (what the player sees: median, 99th percentile, worst, frames
 // later than one 60 Hz interval), the work of each frame (from its start to the end of its drawing),
-// the process's CPU time as a share of one core (all threads, the software GL rasteriser's included),
-// and the time from the start of the process to the end of the first drawn frame.
+// the process's CPU time as a share of one core (all threads, the software GL rasteriser's included,
+// and that rasteriser's share on its own), the five longest frames with the screen they ended on, and
+// the time from the start of the process to the end of the first drawn frame.
 //
-// Usage: xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_featherfall [seconds]
+// Usage: xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_featherfall [seconds] [--cold]
 //        (without a display it draws offscreen; SDL_VIDEODRIVER=offscreen)
 //
 // Soak: bench_featherfall --soak FRAMES [--dt SECONDS] plays FRAMES frames at the wall clock (or, with
@@ -33,6 +34,8 @@
 #include <cocos2d.h>
 
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -53,6 +56,34 @@ double cpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU time in seconds of this process's threads whose name starts with prefix (Mesa's software
+// rasteriser names its threads "llvmpipe-N"), from /proc/self/task/*/stat.
+double threadCpuSeconds(const char* prefix) {
+    double ticks = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(tid) + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const int open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < open || !line.mid(open + 1, close - open - 1).startsWith(prefix))
+            continue;
+        // After the name: state (field 3), ..., utime (14) and stime (15).
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() > 12)
+            ticks += fields[11].toDouble() + fields[12].toDouble();
+    }
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+// CPU time of the calling thread, in milliseconds.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 double percentile(std::vector<double> values, double p) {
@@ -138,7 +169,8 @@ private:
 int main(int argc, char* argv[]) {
     const Clock::time_point processStart = Clock::now();
     const bool soak = argc > 2 && QByteArray(argv[1]) == "--soak";
-    const int seconds = soak ? 0 : argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const bool cold = argc > 1 && QByteArray(argv[argc - 1]) == "--cold";
+    const int seconds = soak ? 0 : argc > 1 && !(cold && argc == 2) ? std::max(1, std::atoi(argv[1])) : 60;
     const unsigned frames = soak ? unsigned(std::max(1000, std::atoi(argv[2]))) : unsigned(seconds) * 60;
     const QString gameFolder = QStringLiteral(LUMO_SOURCE_DIR "/game/qml");
 
@@ -160,6 +192,11 @@ int main(int argc, char* argv[]) {
     qputenv("HOME", scratch.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", (scratch.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (scratch.path() + QStringLiteral("/config")).toLocal8Bit());
+    // Compiled QML and the GL driver's compiled shaders are kept between runs, as on a player's
+    // machine after the first start; --cold starts without them, as the very first start does.
+    const QString cache = cold ? scratch.filePath(QStringLiteral("cache"))
+                               : QDir::temp().filePath(QStringLiteral("bench_featherfall-cache"));
+    qputenv("XDG_CACHE_HOME", cache.toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("SDL_VIDEODRIVER", "offscreen");
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -181,7 +218,15 @@ int main(int argc, char* argv[]) {
     std::vector<Clock::time_point> starts, ends;
     starts.reserve(frames + 1);
     ends.reserve(frames + 1);
-    double cpuAtFirstFrame = 0;
+    double cpuAtFirstFrame = 0, rasteriserAtFirstFrame = 0;
+    // The screen each frame ended on, for the list of the longest frames.
+    std::vector<QString> screens;
+    screens.reserve(frames + 1);
+    // The main thread's CPU time in each frame: what a frame costs there, without waiting for the
+    // rasteriser to finish the frame before.
+    std::vector<double> mainThreadStarts, mainThreadMs;
+    mainThreadStarts.reserve(frames + 1);
+    mainThreadMs.reserve(frames + 1);
 
     LumoApplication app(argc, argv);
     app.setMainQmlFileName(gameFolder + QStringLiteral("/FeatherFallMain.qml"));
@@ -214,22 +259,29 @@ int main(int argc, char* argv[]) {
     // frame and plays the scripted player.
     QTimer::singleShot(0, [&] {
         cpuAtFirstFrame = cpuSeconds();
+        rasteriserAtFirstFrame = threadCpuSeconds("llvmpipe");
+        QObject* window = app.view()->rootObject();
         cocos2d::CCApplication::sharedApplication().setFrameObserver(
             [&](unsigned frame) {
                 starts.push_back(Clock::now());
+                mainThreadStarts.push_back(threadCpuMs());
                 player.deliverToKitWindow(frame);
                 cocos2d::CCEGLView::sharedOpenGLView().pollEvents();
             },
-            [&](unsigned) {
+            [&, window](unsigned) {
                 // The frame that ran this set-up ends without a watched start.
-                if (ends.size() < starts.size())
+                if (ends.size() < starts.size()) {
                     ends.push_back(Clock::now());
+                    mainThreadMs.push_back(threadCpuMs() - mainThreadStarts[ends.size() - 1]);
+                    screens.push_back(window->property("state").toString());
+                }
             });
     });
     Q_INIT_RESOURCE(lumo_qml);
     const Clock::time_point loopStart = Clock::now();
     const int exitCode = app.startApplication();
     const double cpu = cpuSeconds() - cpuAtFirstFrame;
+    const double rasteriser = threadCpuSeconds("llvmpipe") - rasteriserAtFirstFrame;
     if (exitCode != 0 || starts.size() < 2 || ends.size() < 2) {
         std::fprintf(stderr, "bench_featherfall: the game did not run (exit code %d, %zu frames)\n", exitCode,
                      starts.size());
@@ -259,8 +311,27 @@ int main(int argc, char* argv[]) {
     std::printf("  work per frame:      median %.2f ms, p99 %.2f ms, worst %.2f ms, %ld over 16.7 ms\n",
                 percentile(work, 0.5), percentile(work, 0.99), *std::max_element(work.begin(), work.end()),
                 overBudget);
-    std::printf("  CPU: %.1f %% of one core (%.2f s in %.2f s)\n", 100.0 * cpu / wall, cpu, wall);
-    std::printf("  start-up to the first drawn frame: %.0f ms (of which loading before the loop: %.0f ms)\n",
-                firstFrameMs, msBetween(processStart, loopStart));
+    std::printf("  main thread's CPU per frame: median %.2f ms, p99 %.2f ms, worst %.2f ms\n",
+                percentile(mainThreadMs, 0.5), percentile(mainThreadMs, 0.99),
+                mainThreadMs.empty() ? 0.0 : *std::max_element(mainThreadMs.begin(), mainThreadMs.end()));
+    std::printf(
+        "  CPU: %.1f %% of one core (%.2f s in %.2f s); Mesa's software rasteriser's threads %.1f %%, "
+        "the rest %.1f %%\n",
+        100.0 * cpu / wall, cpu, wall, 100.0 * rasteriser / wall, 100.0 * (cpu - rasteriser) / wall);
+    std::vector<size_t> longest(work.size());
+    for (size_t i = 0; i < longest.size(); ++i)
+        longest[i] = i;
+    std::sort(longest.begin(), longest.end(), [&](size_t a, size_t b) { return work[a] > work[b]; });
+    longest.resize(std::min<size_t>(longest.size(), 5));
+    std::printf("  longest frames:");
+    for (size_t i : longest)
+        std::printf(" %zu (%s) %.1f ms, %.1f ms of it on the main thread's CPU;", i,
+                    i < screens.size() ? qPrintable(screens[i]) : "?", work[i],
+                    i < mainThreadMs.size() ? mainThreadMs[i] : 0.0);
+    std::printf("\n");
+    std::printf(
+        "  start-up to the first drawn frame: %.0f ms (of which loading before the loop: %.0f ms), %s\n",
+        firstFrameMs, msBetween(processStart, loopStart),
+        cold ? "without compiled QML and shaders (a first start)" : "with the caches of earlier runs");
     return 0;
 }
