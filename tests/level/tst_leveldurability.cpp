@@ -9,9 +9,11 @@
 #include "LevelGame.h"
 #include "ServiceTypes.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -41,8 +43,15 @@ int saveAndDie(const QString& dir, int count) {
     // More entities than a frame's share are saved over the next frames.
     if (game.run(QStringLiteral("return e.saving")).toBool() != (count > 100))
         return 5;
-    for (int frame = 0; frame < 100000 && game.saves() == 0; ++frame)
+    // The last step of the save is the store's writer thread putting the level into the file, which
+    // takes as long as the disk and the machine's load make it: frames go on (a millisecond apart)
+    // until the editor says it is done, for a minute at most.
+    QDeadlineTimer deadline(60000);
+    while (game.saves() == 0 && !deadline.hasExpired()) {
         driver.advance(1.0 / 60);
+        if (game.saves() == 0)
+            QThread::msleep(1);
+    }
     if (game.saves() != 1)
         return 3;
     ::kill(::getpid(), SIGKILL);
