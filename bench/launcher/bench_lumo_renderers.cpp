@@ -3,7 +3,8 @@
 // Run it in an X session on pinned cores (the windowed rows need a display; Xvfb is enough):
 //   LP_NUM_THREADS=2 taskset -c 2,3 xvfb-run -a -s "-screen 0 1280x1024x24"
 //       build/bin/bench_lumo_renderers [--sizes 1000,2000,5000] [--before OLD/bin/lumo]
-//       [--lumo bin/lumo] [--harness bin/bench_qtquick_scene]   (defaults: this build's)
+//       [--lumo bin/lumo] [--harness bin/bench_qtquick_scene] [--bare-gl bin/bench_bare_gl]
+//       (defaults: this build's)
 // (LP_NUM_THREADS is set to the number of allowed cores when it is not set.)
 //
 // The scene: a plain Qt Quick document of 640 x 960 with N items, half of them Images (one 16 x 16
@@ -15,6 +16,10 @@
 //   Qt Quick window   bench_qtquick_scene: a plain QQuickView on Qt Quick's OpenGL backend, basic
 //                     render loop, swap interval 0, animations stepped by 1/60 s per frame, frames
 //                     counted with frameSwapped, the picture checked for painted content.
+//   bare GL window    bench_bare_gl: the same quads (sizes, picture, colours, positions moving each
+//                     frame) drawn by plain GLES 1.1 code with one texture, one vertex array and one
+//                     draw call, presented through the kit's GLX context: the floor no renderer can
+//                     beat on this machine (the run counts only when its read-back check passed).
 //   animations only   bench_qtquick_scene --animations-only: the same document's NumberAnimations
 //                     stepped by 1/60 s per frame with nothing drawn (a hidden view), checked to move
 //                     the items. The floor both renderers share: no renderer's frame costs less.
@@ -257,7 +262,8 @@ void printMovingRow(int items, const Row& row, double qtQuickMs) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList sizesText = {QStringLiteral("1000"), QStringLiteral("2000"), QStringLiteral("5000")};
-    QString before, current = QStringLiteral(LUMO_EXECUTABLE), harness = QStringLiteral(QTQUICK_HARNESS);
+    QString before, current = QStringLiteral(LUMO_EXECUTABLE), harness = QStringLiteral(QTQUICK_HARNESS),
+                    bareGl = QStringLiteral(BARE_GL);
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--sizes") && i + 1 < args.size())
@@ -268,10 +274,13 @@ int main(int argc, char* argv[]) {
             current = QFileInfo(args[++i]).absoluteFilePath();
         else if (args[i] == QLatin1String("--harness") && i + 1 < args.size())
             harness = QFileInfo(args[++i]).absoluteFilePath();
+        else if (args[i] == QLatin1String("--bare-gl") && i + 1 < args.size())
+            bareGl = QFileInfo(args[++i]).absoluteFilePath();
         else {
-            std::fprintf(stderr,
-                         "usage: bench_lumo_renderers [--sizes 1000,2000,5000] [--before OLD/bin/lumo] "
-                         "[--lumo bin/lumo] [--harness bin/bench_qtquick_scene]\n");
+            std::fprintf(
+                stderr,
+                "usage: bench_lumo_renderers [--sizes 1000,2000,5000] [--before OLD/bin/lumo] "
+                "[--lumo bin/lumo] [--harness bin/bench_qtquick_scene] [--bare-gl bin/bench_bare_gl]\n");
             return 2;
         }
     }
@@ -329,6 +338,10 @@ int main(int argc, char* argv[]) {
         const Row qtRow =
             harnessMoving(harness, QStringLiteral("Qt Quick window"), {}, frameOptions, false, "painted");
         printMovingRow(items, qtRow, qtRow.ms);
+        const Row bareRow = harnessMoving(
+            bareGl, QStringLiteral("bare GL window"), {QStringLiteral("--items"), QString::number(items)},
+            {QStringLiteral("--frames"), QString::number(longRun - shortRun)}, false, "painted");
+        printMovingRow(items, bareRow, qtRow.ms);
         const Row floorRow =
             harnessMoving(harness, QStringLiteral("animations only"), {QStringLiteral("--animations-only")},
                           frameOptions, true, "moved");
