@@ -10,7 +10,10 @@
 // the time from the start of the process to the end of the first drawn frame.
 //
 // Usage: xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_featherfall [seconds] [--cold]
-//        (without a display it draws offscreen; SDL_VIDEODRIVER=offscreen)
+//        With a display (DISPLAY set) it always draws in a window on it: an SDL_VIDEODRIVER or
+//        QT_QPA_PLATFORM of "offscreen" or "dummy" in the environment (a test shell's default) is
+//        cleared for this run, so that the figures are the window's. Without a display it draws
+//        offscreen and says so. The first line names the video driver and Qt platform that ran.
 //
 // Soak: bench_featherfall --soak FRAMES [--dt SECONDS] plays FRAMES frames at the wall clock (or, with
 // --dt, back to back with a fixed step, as scripted runs do), by a bot that steers the chicken towards
@@ -25,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -197,7 +201,19 @@ int main(int argc, char* argv[]) {
     const QString cache = cold ? scratch.filePath(QStringLiteral("cache"))
                                : QDir::temp().filePath(QStringLiteral("bench_featherfall-cache"));
     qputenv("XDG_CACHE_HOME", cache.toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+    const bool window = !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (window) {
+        // A window's figures need a window: a headless driver left in the environment would draw
+        // offscreen under a label that says otherwise.
+        for (const char* name : {"SDL_VIDEODRIVER", "QT_QPA_PLATFORM"}) {
+            const QByteArray value = qgetenv(name);
+            if (value == "offscreen" || value == "dummy" || value == "minimal") {
+                std::fprintf(stderr, "bench_featherfall: %s=%s cleared: this run draws in a window on %s\n",
+                             name, value.constData(), qgetenv("DISPLAY").constData());
+                qunsetenv(name);
+            }
+        }
+    } else {
         qputenv("SDL_VIDEODRIVER", "offscreen");
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -257,7 +273,11 @@ int main(int argc, char* argv[]) {
     }
     // The first frame runs the Qt events queued so far: from then on this benchmark watches every
     // frame and plays the scripted player.
+    QString videoDriver, qtPlatform;
     QTimer::singleShot(0, [&] {
+        const char* sdlDriver = SDL_GetCurrentVideoDriver();
+        videoDriver = QString::fromLatin1(sdlDriver ? sdlDriver : "none");
+        qtPlatform = QGuiApplication::platformName();
         cpuAtFirstFrame = cpuSeconds();
         rasteriserAtFirstFrame = threadCpuSeconds("llvmpipe");
         QObject* window = app.view()->rootObject();
@@ -302,8 +322,15 @@ int main(int argc, char* argv[]) {
     // menu, so the end of the frame before it is the start of the watched one.
     const double firstFrameMs = msBetween(processStart, starts.front());
 
-    std::printf("FeatherFall, %d s at 60 Hz (%zu frames watched), %s\n", seconds, starts.size(),
-                qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "in a window");
+    const bool drewInWindow =
+        videoDriver != QLatin1String("offscreen") && videoDriver != QLatin1String("dummy");
+    std::printf("FeatherFall, %d s at 60 Hz (%zu frames watched), %s (SDL video driver %s, Qt platform %s)\n",
+                seconds, starts.size(), drewInWindow ? "in a window" : "offscreen", qPrintable(videoDriver),
+                qPrintable(qtPlatform));
+    if (window && !drewInWindow) {
+        std::fprintf(stderr, "bench_featherfall: a display was given but the game drew offscreen\n");
+        return 1;
+    }
     std::printf(
         "  time between frames: median %.2f ms, p99 %.2f ms, worst %.2f ms, %ld later than 1.5 intervals\n",
         percentile(intervals, 0.5), percentile(intervals, 0.99),
