@@ -8,6 +8,8 @@
 // so that what was collected before is drawn before it; CCNode::beginCustomDraw() does that and sets
 // the node's matrix. The outermost visit flushes when it ends.
 //
+// Quads with kCCBlendFuncOpaque are drawn with GL_BLEND off (and it is switched back on after them).
+//
 // Draw calls are counted for tests and benchmarks (CCDirector reports them per drawn frame).
 // Single-threaded, like all of the kit; needs a current GL context while quads are added or flushed.
 #pragma once

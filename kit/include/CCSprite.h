@@ -43,6 +43,9 @@ public:
         ccMarkFrameDirty();
     }
     ccBlendFunc getBlendFunc() const { return m_blend; }
+    // What draw() hands to CCQuadBatch: kCCBlendFuncOpaque (no blending) for an opaque texture shown
+    // untinted at full opacity with one of the two usual pairs, else the blend function.
+    ccBlendFunc drawnBlendFunc() const;
     CCTexture2D* getTexture() const { return m_texture; } // retained by the sprite
     virtual void setTexture(CCTexture2D* texture);
 

@@ -49,6 +49,10 @@ public:
     bool isInAtlas() const { return m_atlasPage != 0; }
     CCTexture2DPixelFormat getPixelFormat() const { return m_format; } // the format really stored
     bool hasPremultipliedAlpha() const { return m_premultiplied; }
+    // Every texel is fully opaque (decided when the picture is loaded; false for alpha-only textures
+    // and for textures whose content comes later, initWithSize / updatePixels). Sprites showing such a
+    // texture untinted at full opacity draw without blending.
+    bool isOpaque() const { return m_opaque; }
     void setPremultipliedAlpha(bool premultiplied) { m_premultiplied = premultiplied; }
     // Parameters other than linear filtering with clamping move a texture off its atlas page.
     void setTexParameters(GLint minFilter, GLint magFilter, GLint wrapS, GLint wrapT);
@@ -71,6 +75,7 @@ private:
     CCSize m_contentSize;
     CCTexture2DPixelFormat m_format = kCCTexture2DPixelFormat_RGBA8888;
     bool m_premultiplied = true;
+    bool m_opaque = false;
 };
 
 } // namespace cocos2d

@@ -50,6 +50,8 @@ inline bool operator==(const ccBlendFunc& l, const ccBlendFunc& r) {
 static const ccBlendFunc kCCBlendFuncPremultiplied = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 // Blend pair for straight-alpha content (coloured layers, polygons).
 static const ccBlendFunc kCCBlendFuncStraight = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+// The pair that replaces the target: CCQuadBatch draws it with blending off (opaque pictures).
+static const ccBlendFunc kCCBlendFuncOpaque = {GL_ONE, GL_ZERO};
 
 // Arguments of CCTexture2D::setTexParameters.
 struct ccTexParams {

@@ -44,7 +44,16 @@ void CCQuadBatch::flush() {
         return;
     }
     glBindTexture(GL_TEXTURE_2D, m_texture);
-    glBlendFunc(m_blend.src, m_blend.dst);
+    // Without blending a software rasteriser neither reads the target nor mixes: the same pixels for
+    // the pair that replaces it, at less cost.
+    // The default pair is set for them all the same, as any kit draw leaves one behind.
+    const bool opaque = m_blend == kCCBlendFuncOpaque;
+    if (opaque) {
+        glDisable(GL_BLEND);
+        glBlendFunc(kCCBlendFuncPremultiplied.src, kCCBlendFuncPremultiplied.dst);
+    } else {
+        glBlendFunc(m_blend.src, m_blend.dst);
+    }
     const GLsizei stride = sizeof(ccV3F_C4B_T2F);
     const ccV3F_C4B_T2F* base = &m_quads.front().bl;
     glVertexPointer(3, GL_FLOAT, stride, &base->x);
@@ -52,6 +61,9 @@ void CCQuadBatch::flush() {
     glTexCoordPointer(2, GL_FLOAT, stride, &base->u);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_quads.size() * 6), GL_UNSIGNED_SHORT,
                    m_indices.data());
+    if (opaque) {
+        glEnable(GL_BLEND);
+    }
     ++s_drawCalls;
     m_quads.clear();
 }

@@ -261,7 +261,16 @@ void CCSprite::draw() {
         m_quadDirty = false;
         CCQuadBatch::transformQuad(m_quad, getWorldTransformOfVisit(), getWorldZOfVisit(), m_drawnQuad);
     }
-    CCQuadBatch::shared().add(m_drawnQuad, m_sampledName, m_blend);
+    CCQuadBatch::shared().add(m_drawnQuad, m_sampledName, drawnBlendFunc());
+}
+
+ccBlendFunc CCSprite::drawnBlendFunc() const {
+    // An opaque texel times an untinted, fully opaque vertex colour is opaque: both pairs that weigh
+    // the target by the source's alpha leave nothing of it, so blending changes no pixel.
+    const bool replaces = m_texture && m_texture->isOpaque() && m_opacity == 255 && m_color.r == 255 &&
+                          m_color.g == 255 && m_color.b == 255 &&
+                          (m_blend == kCCBlendFuncPremultiplied || m_blend == kCCBlendFuncStraight);
+    return replaces ? kCCBlendFuncOpaque : m_blend;
 }
 
 } // namespace cocos2d

@@ -31,6 +31,25 @@ CCTexture2DPixelFormat chooseFormat(bool hasAlpha, CCTexture2DPixelFormat reques
     }
     return requested;
 }
+// Whether a picture held as RGB888 or premultiplied RGBA8888 (what CCImage gives) has no texel with
+// alpha below 255.
+bool everyTexelOpaque(const QImage& picture) {
+    if (!picture.hasAlphaChannel()) {
+        return true;
+    }
+    if (picture.format() != QImage::Format_RGBA8888_Premultiplied) {
+        return everyTexelOpaque(picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied));
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar* line = picture.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            if (line[4 * x + 3] != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 } // namespace
 
 CCTexture2D::CCTexture2D() = default;
@@ -76,6 +95,7 @@ bool CCTexture2D::initWithSize(unsigned widthPixels, unsigned heightPixels) {
     m_contentSize = CCSize(static_cast<float>(widthPixels), static_cast<float>(heightPixels));
     m_format = kCCTexture2DPixelFormat_RGBA8888;
     m_premultiplied = true;
+    m_opaque = false; // its pixels come later (updatePixels, render targets) and are not looked at
     return true;
 }
 
@@ -116,6 +136,9 @@ bool CCTexture2D::initWithImageInAtlas(const CCImage& image) {
     m_contentSize = CCSize(static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh));
     m_format = kCCTexture2DPixelFormat_RGBA8888;
     m_premultiplied = true;
+    // The page repeats the picture's edge texels around it, so linear filtering at the edge of the
+    // picture samples only its own texels.
+    m_opaque = everyTexelOpaque(picture);
     ccMarkFrameDirty();
     return true;
 }
@@ -257,6 +280,9 @@ bool CCTexture2D::initWithImage(const CCImage& image, CCTexture2DPixelFormat req
     m_contentSize = CCSize(static_cast<float>(w), static_cast<float>(h));
     m_format = format;
     m_premultiplied = true; // alpha is premultiplied; opaque formats are trivially so
+    // Stored formats with an alpha channel keep 255 as fully opaque (4444: 15, 5551: 1); an
+    // alpha-only texture tints with its alpha and is never opaque.
+    m_opaque = format != kCCTexture2DPixelFormat_A8 && everyTexelOpaque(src);
     ccMarkFrameDirty();
     return true;
 }

@@ -34,6 +34,17 @@ public:
     }
 };
 
+// Draws its quad with the blend function as it stands, blending on, as sprites did before opaque
+// pictures were drawn without it.
+class BlendedSprite : public CCSprite {
+public:
+    void draw() override {
+        ccV3F_C4B_T2F_Quad quad;
+        CCQuadBatch::transformQuad(getQuad(), getWorldTransformOfVisit(), getWorldZOfVisit(), quad);
+        CCQuadBatch::shared().add(quad, m_sampledName, m_blend);
+    }
+};
+
 CCLayerColor* square(const ccColor4B& color, float x, float y, float size = 20) {
     CCLayerColor* layer = CCLayerColor::layerWithColorWidthHeight(color, size, size);
     layer->setPosition(ccp(x, y));
@@ -110,9 +121,9 @@ private slots:
         QVERIFY(near(at(m_last, 14, 14), Qt::red)); // and under the last red sprite
         QVERIFY(near(at(m_last, 135, 15), Qt::yellow));
         // Another blend function ends a run as well.
-        CCSprite* opaque = sprite(m_red, 60, 60);
-        opaque->setBlendFunc(ccBlendFunc{GL_ONE, GL_ZERO});
-        m_scene->addChild(opaque);
+        CCSprite* additive = sprite(m_red, 60, 60);
+        additive->setBlendFunc(ccBlendFunc{GL_SRC_ALPHA, GL_ONE});
+        m_scene->addChild(additive);
         QCOMPARE(drawCalls(), 5u);
     }
 
@@ -182,6 +193,7 @@ private slots:
     void smallPicturesShareOneDrawCall() {
         QImage redPicture(10, 10, QImage::Format_ARGB32);
         redPicture.fill(QColor(255, 0, 0, 255));
+        redPicture.setPixelColor(9, 0, QColor(0, 0, 0, 0)); // blended, like the other picture
         QImage halves(10, 10, QImage::Format_ARGB32);
         halves.fill(QColor(0, 0, 255, 255));
         for (int y = 0; y < 10; ++y)
@@ -218,6 +230,73 @@ private slots:
         CCTexture2D* texture = red->getTexture();
         const GLuint own = texture->getName();
         QVERIFY(own != 0 && own != texture->getSampleName());
+    }
+
+    // A picture without a transparent texel, untinted at full opacity, is drawn without blending, and
+    // the pixels are those blending gives; any other sprite blends.
+    void opaquePicturesDrawWithoutBlending_data() {
+        QTest::addColumn<int>("picture"); // 0 opaque with alpha channel, 1 RGB, 2 one clear texel
+        QTest::addColumn<bool>("inAtlas");
+        QTest::addColumn<int>("opacity");
+        QTest::addColumn<QColor>("tint");
+        QTest::addColumn<bool>("straight"); // the straight-alpha pair instead of the premultiplied one
+        QTest::addColumn<bool>("unblended");
+        const QColor white = Qt::white;
+        QTest::newRow("opaque") << 0 << false << 255 << white << false << true;
+        QTest::newRow("opaque, atlas page") << 0 << true << 255 << white << false << true;
+        QTest::newRow("no alpha channel") << 1 << false << 255 << white << false << true;
+        QTest::newRow("straight pair") << 0 << false << 255 << white << true << true;
+        QTest::newRow("one clear texel") << 2 << false << 255 << white << false << false;
+        QTest::newRow("one clear texel, atlas") << 2 << true << 255 << white << false << false;
+        QTest::newRow("half opacity") << 0 << false << 128 << white << false << false;
+        QTest::newRow("tinted red") << 0 << false << 255 << QColor(128, 255, 255) << false << false;
+        QTest::newRow("tinted green") << 0 << false << 255 << QColor(255, 128, 255) << false << false;
+        QTest::newRow("tinted blue") << 0 << false << 255 << QColor(255, 255, 128) << false << false;
+    }
+    void opaquePicturesDrawWithoutBlending() {
+        QFETCH(int, picture);
+        QFETCH(bool, inAtlas);
+        QFETCH(int, opacity);
+        QFETCH(QColor, tint);
+        QFETCH(bool, straight);
+        QFETCH(bool, unblended);
+        QImage source(12, 12, picture == 1 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x)
+                source.setPixelColor(x, y, QColor(20 * x, 20 * y, 200, 255));
+        if (picture == 2)
+            source.setPixelColor(11, 0, QColor(0, 0, 0, 0)); // the top-right texel
+        CCImage image;
+        QVERIFY(image.initWithQImage(source));
+        auto* texture = new CCTexture2D();
+        QVERIFY(inAtlas ? texture->initWithImageInAtlas(image) : texture->initWithImage(image));
+        QCOMPARE(texture->isInAtlas(), inAtlas);
+        QCOMPARE(texture->isOpaque(), picture != 2);
+
+        // Over a green background, scaled and turned, so that filtering and edges take part.
+        auto scene = [&](CCSprite* s) {
+            m_scene->removeAllChildrenWithCleanup(true);
+            m_scene->addChild(square(ccc4(0, 255, 0, 255), 0, 0, 150));
+            s->initWithTexture(texture);
+            s->autorelease();
+            s->setPosition(ccp(70, 70));
+            s->setScale(5.5f);
+            s->setRotation(17);
+            s->setOpacity(GLubyte(opacity));
+            s->setColor(ccc3(GLubyte(tint.red()), GLubyte(tint.green()), GLubyte(tint.blue())));
+            if (straight)
+                s->setBlendFunc(kCCBlendFuncStraight);
+            m_scene->addChild(s);
+            return s;
+        };
+        CCSprite* plain = scene(new CCSprite());
+        QCOMPARE(plain->drawnBlendFunc() == kCCBlendFuncOpaque, unblended);
+        drawCalls("quadbatch-opaque");
+        const QImage drawn = m_last;
+        scene(new BlendedSprite());
+        drawCalls();
+        QCOMPARE(drawn, m_last);
+        texture->release();
     }
 
     // The same node visited as the outermost node and as a child is placed right both times.
