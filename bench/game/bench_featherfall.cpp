@@ -24,6 +24,7 @@
 #include "LumoApplication.h"
 #include "LumoRunOptions.h"
 #include "PathResolver.h"
+#include "ProcessMemory.h"
 #include "System.h"
 
 #include <QDir>
@@ -109,18 +110,6 @@ QString playerScript(unsigned frames) {
             QStringLiteral("%1 key-down %3\n%2 key-up %3\n").arg(f + 10).arg(f + 16).arg(QLatin1String(key));
     }
     return text;
-}
-
-// Resident memory of this process in kB, from /proc/self/status.
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
 }
 
 // Plays by the game's own objects: steers towards the nearest roost below the chicken, and after a

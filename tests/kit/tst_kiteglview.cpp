@@ -1,6 +1,7 @@
 // The kit window's swap ends a frame for the GL: frames drawn back to back on the offscreen surface
 // (headless runs with a fixed step draw them so) keep the process's memory flat. Real GLES 1.1 context
 // (SDL offscreen), fixed dt, a window of the game's size.
+#include "ProcessMemory.h"
 #include "kitgltestview.h"
 
 #include <cocos2d.h>
@@ -13,17 +14,6 @@ namespace {
 const int kW = 640, kH = 960;
 // Sprites of different pictures, each covering most of the window: one draw call each.
 const int kSprites = 4;
-
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 } // namespace
 
 class tst_KitEGLView : public QObject {
