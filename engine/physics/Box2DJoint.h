@@ -73,6 +73,18 @@ protected:
     bool isCreated() const { return m_joint != nullptr; }
     // Wakes both bodies, so that a changed limit acts on bodies at rest.
     void wakeBodies();
+    // A setting kept in the joint's definition and handed to the Box2D joint once it exists: stores
+    // value, calls apply on live when live is not null, and returns false when the value was already
+    // stored (nothing changed, nothing to notify).
+    template <typename Joint, typename Value>
+    static bool storeAndApply(Value& stored, Value value, Joint* live, void (Joint::*apply)(Value)) {
+        if (stored == value)
+            return false;
+        stored = value;
+        if (live)
+            (live->*apply)(value);
+        return true;
+    }
 
 private slots:
     void tryCreate();

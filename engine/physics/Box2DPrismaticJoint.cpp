@@ -59,39 +59,23 @@ void Box2DPrismaticJoint::setUpperTranslation(float pixels) {
 }
 
 void Box2DPrismaticJoint::setMaxMotorForce(float force) {
-    if (m_def.maxMotorForce == force)
-        return;
-    m_def.maxMotorForce = force;
-    if (joint())
-        joint()->SetMaxMotorForce(force);
-    emit maxMotorForceChanged();
+    if (storeAndApply(m_def.maxMotorForce, force, joint(), &b2PrismaticJoint::SetMaxMotorForce))
+        emit maxMotorForceChanged();
 }
 
 void Box2DPrismaticJoint::setMotorSpeed(float speed) {
-    if (m_def.motorSpeed == speed)
-        return;
-    m_def.motorSpeed = speed;
-    if (joint())
-        joint()->SetMotorSpeed(speed);
-    emit motorSpeedChanged();
+    if (storeAndApply(m_def.motorSpeed, speed, joint(), &b2PrismaticJoint::SetMotorSpeed))
+        emit motorSpeedChanged();
 }
 
 void Box2DPrismaticJoint::setEnableLimit(bool enable) {
-    if (m_def.enableLimit == enable)
-        return;
-    m_def.enableLimit = enable;
-    if (joint())
-        joint()->EnableLimit(enable);
-    emit enableLimitChanged();
+    if (storeAndApply(m_def.enableLimit, enable, joint(), &b2PrismaticJoint::EnableLimit))
+        emit enableLimitChanged();
 }
 
 void Box2DPrismaticJoint::setEnableMotor(bool enable) {
-    if (m_def.enableMotor == enable)
-        return;
-    m_def.enableMotor = enable;
-    if (joint())
-        joint()->EnableMotor(enable);
-    emit enableMotorChanged();
+    if (storeAndApply(m_def.enableMotor, enable, joint(), &b2PrismaticJoint::EnableMotor))
+        emit enableMotorChanged();
 }
 
 void Box2DPrismaticJoint::setAxis(const QPointF& direction) {

@@ -49,39 +49,23 @@ void Box2DRevoluteJoint::setUpperAngle(float degrees) {
 }
 
 void Box2DRevoluteJoint::setMaxMotorTorque(float torque) {
-    if (m_def.maxMotorTorque == torque)
-        return;
-    m_def.maxMotorTorque = torque;
-    if (joint())
-        joint()->SetMaxMotorTorque(torque);
-    emit maxMotorTorqueChanged();
+    if (storeAndApply(m_def.maxMotorTorque, torque, joint(), &b2RevoluteJoint::SetMaxMotorTorque))
+        emit maxMotorTorqueChanged();
 }
 
 void Box2DRevoluteJoint::setMotorSpeed(float radiansPerSecond) {
-    if (m_def.motorSpeed == radiansPerSecond)
-        return;
-    m_def.motorSpeed = radiansPerSecond;
-    if (joint())
-        joint()->SetMotorSpeed(radiansPerSecond);
-    emit motorSpeedChanged();
+    if (storeAndApply(m_def.motorSpeed, radiansPerSecond, joint(), &b2RevoluteJoint::SetMotorSpeed))
+        emit motorSpeedChanged();
 }
 
 void Box2DRevoluteJoint::setEnableLimit(bool enable) {
-    if (m_def.enableLimit == enable)
-        return;
-    m_def.enableLimit = enable;
-    if (joint())
-        joint()->EnableLimit(enable);
-    emit enableLimitChanged();
+    if (storeAndApply(m_def.enableLimit, enable, joint(), &b2RevoluteJoint::EnableLimit))
+        emit enableLimitChanged();
 }
 
 void Box2DRevoluteJoint::setEnableMotor(bool enable) {
-    if (m_def.enableMotor == enable)
-        return;
-    m_def.enableMotor = enable;
-    if (joint())
-        joint()->EnableMotor(enable);
-    emit enableMotorChanged();
+    if (storeAndApply(m_def.enableMotor, enable, joint(), &b2RevoluteJoint::EnableMotor))
+        emit enableMotorChanged();
 }
 
 QPointF Box2DRevoluteJoint::localAnchorA() const {

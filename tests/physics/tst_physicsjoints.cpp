@@ -35,6 +35,32 @@ QByteArray twoBodies(const QByteArray& gravity, const QByteArray& a, const QByte
            joint + "\n}\n";
 }
 
+// A motor or limit setting as the Box2D joint holds it (prismatic and revolute joints).
+QVariant box2DSetting(b2Joint* joint, const QByteArray& property) {
+    if (joint->GetType() == e_prismaticJoint) {
+        auto* prismatic = static_cast<b2PrismaticJoint*>(joint);
+        if (property == "motorSpeed")
+            return prismatic->GetMotorSpeed();
+        if (property == "maxMotorForce")
+            return prismatic->GetMaxMotorForce();
+        if (property == "enableLimit")
+            return prismatic->IsLimitEnabled();
+        if (property == "enableMotor")
+            return prismatic->IsMotorEnabled();
+    } else if (joint->GetType() == e_revoluteJoint) {
+        auto* revolute = static_cast<b2RevoluteJoint*>(joint);
+        if (property == "motorSpeed")
+            return revolute->GetMotorSpeed();
+        if (property == "maxMotorTorque")
+            return revolute->GetMaxMotorTorque();
+        if (property == "enableLimit")
+            return revolute->IsLimitEnabled();
+        if (property == "enableMotor")
+            return revolute->IsMotorEnabled();
+    }
+    return QVariant();
+}
+
 qreal distance(QQuickItem* a, QQuickItem* b) {
     return QLineF(a->position(), b->position()).length();
 }
@@ -52,6 +78,8 @@ private slots:
     void weldKeepsAReferenceAngleSetBeforeCreation();
     void distanceJointSpring();
     void prismaticSlidesAlongItsAxis();
+    void motorAndLimitSettings_data();
+    void motorAndLimitSettings();
     void ropeLimitsTheDistance();
     void creationWaitsForBodiesAndDestructionFollowsThem();
     void badJointsLogAndStayPending();
@@ -239,6 +267,49 @@ void TestPhysicsJoints::prismaticSlidesAlongItsAxis() {
         QCOMPARE(b->rotation(), 0.0);
     }
     QVERIFY2(qAbs(lowest - 164) < 0.5, qPrintable(QString::number(lowest)));
+}
+
+void TestPhysicsJoints::motorAndLimitSettings_data() {
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("first");
+    QTest::addColumn<QVariant>("second");
+    for (const QByteArray& type : {QByteArray("PrismaticJoint"), QByteArray("RevoluteJoint")}) {
+        const QByteArray maxMotor = type == "PrismaticJoint" ? "maxMotorForce" : "maxMotorTorque";
+        QTest::newRow(type + " motorSpeed")
+            << type << QByteArray("motorSpeed") << QVariant(2.5f) << QVariant(-1.5f);
+        QTest::newRow(type + " " + maxMotor) << type << maxMotor << QVariant(30.0f) << QVariant(70.0f);
+        QTest::newRow(type + " enableLimit")
+            << type << QByteArray("enableLimit") << QVariant(true) << QVariant(false);
+        QTest::newRow(type + " enableMotor")
+            << type << QByteArray("enableMotor") << QVariant(true) << QVariant(false);
+    }
+}
+
+// A setting written before the joint exists goes into the Box2D joint when it is made; one written
+// afterwards reaches it at once, notifies once, and writing the same value again notifies nothing.
+void TestPhysicsJoints::motorAndLimitSettings() {
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, first);
+    QFETCH(QVariant, second);
+    PhysicsTestScene scene;
+    QVERIFY(
+        scene.load(twoBodies("Qt.point(0, 0)", "x: 100; y: 100", "x: 140; y: 100",
+                             type + " { objectName: \"joint\"; world: world; bodyA: bodyA; bodyB: bodyB; " +
+                                 property + ": " + first.toString().toLatin1() + " }")));
+    auto* joint = scene.find<Box2DJoint>("joint");
+    QVERIFY(joint->box2DJoint());
+    QCOMPARE(box2DSetting(joint->box2DJoint(), property), first);
+
+    const QMetaProperty meta = joint->metaObject()->property(joint->metaObject()->indexOfProperty(property));
+    QSignalSpy changed(joint, meta.notifySignal());
+    QVERIFY(joint->setProperty(property, second));
+    QCOMPARE(box2DSetting(joint->box2DJoint(), property), second);
+    QCOMPARE(joint->property(property), second);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(joint->setProperty(property, second));
+    QCOMPARE(changed.size(), 1);
 }
 
 void TestPhysicsJoints::ropeLimitsTheDistance() {
