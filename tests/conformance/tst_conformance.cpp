@@ -405,7 +405,14 @@ void tst_Conformance::bothRenderersAgree_data() {
         << QStringList{"conformance: crate width 50"};
     QTest::newRow("item editor: a control that grows moves the ones below it")
         << "editor-list.qml" << 30 << ""
-        << "" << 0.02 << QStringList{"55,15=#c03030", "183,172=#3a5f8f", "200,216=#6f9bd1", "100,200=#101418"}
+        << "" << 0.02 << QStringList{"55,15=#c03030",   "183,172=#3a5f8f", "200,216=#6f9bd1",
+                                     "100,200=#101418", "183,161=#171e26", "183,165=#3a5f8f"}
+        << QStringList{"conformance: loaded true"};
+    // The frame the values arrive in (12 frames make 0.2 s): the list's rows are made again and only
+    // the new ones take room, the old ones going later.
+    QTest::newRow("item editor: a list's rows made again, in the frame they are made")
+        << "editor-list.qml" << 12 << ""
+        << "" << 0.02 << QStringList{"183,161=#171e26", "183,165=#3a5f8f", "200,216=#6f9bd1"}
         << QStringList{"conformance: loaded true"};
     // An object made at run time beside the panel; controls made hidden, laid out when their type shows.
     QTest::newRow("item editor: a second type made at run time, shown later")

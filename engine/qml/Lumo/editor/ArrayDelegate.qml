@@ -88,11 +88,14 @@ ItemEditorBaseDelegate {
     }
 
     function __makeRows() {
-        for (var i = 0; i < rows.length; ++i)
+        // Hidden at once, so that the column lays out only the new rows before the old ones go.
+        for (var i = 0; i < rows.length; ++i) {
+            rows[i].visible = false
             rows[i].destroy()
+        }
         var made = []
         for (var k = 0; k < elements.length; ++k) {
-            var row = rowMaker.createObject(list, { "index": k, "y": k * (rowHeight + rowSpacing) })
+            var row = rowMaker.createObject(rowColumn, { "index": k })
             if (!row) {
                 console.debug("[ItemEditor] ERROR: creating delegate failed!")
                 continue
@@ -107,15 +110,18 @@ ItemEditorBaseDelegate {
 
     Component.onCompleted: __makeRows()
 
-    // Laid out by hand: the rows are made after the scene has started (see the base delegate).
-    Item {
-        id: list
+    // The element rows, then the add button, a row's spacing below the last of them.
+    Column {
         width: control.width
-        height: addButton.y + addButton.height
 
+        Column {
+            id: rowColumn
+            width: parent.width
+            spacing: control.rowSpacing
+            bottomPadding: control.rows.length > 0 ? control.rowSpacing : 0
+        }
         Button {
             id: addButton
-            y: control.rows.length * (control.rowHeight + control.rowSpacing)
             text: "+"
             marginVertical: 2
             onClicked: control.appendElement()
