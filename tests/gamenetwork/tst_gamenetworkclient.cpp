@@ -339,8 +339,9 @@ void GameNetworkClientTest::storedCopiesHoldNoTokens() {
     const QString queue = storedText(QStringLiteral("offlineSendingQueue"));
     QVERIFY2(queue.contains(QLatin1String("submit_score")), qPrintable(queue));
     for (const QString& secret :
-         {QStringLiteral("\"token\""), token, QStringLiteral("social-secret"), QStringLiteral("4711"),
-          QStringLiteral("4712"), QStringLiteral("_callback")}) {
+         {QStringLiteral("\"token\""), token, QStringLiteral("\"oauth_token\""),
+          QStringLiteral("social-secret"), QStringLiteral("\"timestamp\""), QStringLiteral("4711"),
+          QStringLiteral("\"requestTimeStamp\""), QStringLiteral("4712"), QStringLiteral("_callback")}) {
         QVERIFY2(!queue.contains(secret), qPrintable(queue));
         QVERIFY2(MessageCapture::count(secret) == 0, qPrintable(MessageCapture::messages().join('\n')));
     }
