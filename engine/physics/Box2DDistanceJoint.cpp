@@ -14,7 +14,7 @@ b2DistanceJoint* Box2DDistanceJoint::joint() const {
 
 b2Joint* Box2DDistanceJoint::createJoint(b2World* world, b2Body* a, b2Body* b) {
     const float length = m_def.length;
-    m_def.Initialize(a, b, worldAnchor(a, m_anchorA, m_anchorASet), worldAnchor(b, m_anchorB, m_anchorBSet));
+    m_def.Initialize(a, b, m_anchorA.worldPoint(a), m_anchorB.worldPoint(b));
     if (m_lengthSet)
         m_def.length = length;
     m_def.collideConnected = collideConnected();
@@ -78,25 +78,19 @@ void Box2DDistanceJoint::setDampingRatio(float ratio) {
 }
 
 QPointF Box2DDistanceJoint::localAnchorA() const {
-    return anchorRead(m_anchorA, m_anchorASet, m_def.localAnchorA);
+    return m_anchorA.read(m_def.localAnchorA);
 }
 
 void Box2DDistanceJoint::setLocalAnchorA(const QPointF& pixels) {
-    if (m_anchorASet && m_anchorA == pixels)
-        return;
-    m_anchorA = pixels;
-    m_anchorASet = true;
-    emit localAnchorAChanged();
+    if (m_anchorA.set(pixels))
+        emit localAnchorAChanged();
 }
 
 QPointF Box2DDistanceJoint::localAnchorB() const {
-    return anchorRead(m_anchorB, m_anchorBSet, m_def.localAnchorB);
+    return m_anchorB.read(m_def.localAnchorB);
 }
 
 void Box2DDistanceJoint::setLocalAnchorB(const QPointF& pixels) {
-    if (m_anchorBSet && m_anchorB == pixels)
-        return;
-    m_anchorB = pixels;
-    m_anchorBSet = true;
-    emit localAnchorBChanged();
+    if (m_anchorB.set(pixels))
+        emit localAnchorBChanged();
 }

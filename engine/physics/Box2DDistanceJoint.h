@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Box2DJoint.h"
+#include "Box2DJointAnchor.h"
 
 #include <box2d/b2_distance_joint.h>
 
@@ -47,6 +48,5 @@ private:
     bool m_lengthSet = false;
     float m_frequencyHz = 0;
     float m_dampingRatio = 0;
-    QPointF m_anchorA, m_anchorB;
-    bool m_anchorASet = false, m_anchorBSet = false;
+    Box2DJointAnchor m_anchorA, m_anchorB;
 };

@@ -148,15 +148,6 @@ void Box2DJoint::tryCreate() {
     m_world->registerJoint(this);
 }
 
-b2Vec2 Box2DJoint::worldAnchor(const b2Body* body, const QPointF& offset, bool offsetSet) {
-    const b2Vec2 centre = body->GetWorldCenter();
-    return offsetSet ? centre + Box2DUnits::toMeters(offset) : centre;
-}
-
-QPointF Box2DJoint::anchorRead(const QPointF& offset, bool offsetSet, const b2Vec2& defAnchor) {
-    return offsetSet ? offset : Box2DUnits::toPixels(defAnchor);
-}
-
 void Box2DJoint::wakeBodies() {
     if (!m_joint)
         return;

@@ -65,11 +65,6 @@ protected:
     virtual bool allowsSameBody() const { return false; }
     // Destroys the Box2D joint now, if it exists and Box2D allows it.
     void destroyJoint();
-    // Box2D's world point of an anchor: the body's centre of mass plus the offset (pixels, item axes),
-    // or the centre alone when the offset was never set.
-    static b2Vec2 worldAnchor(const b2Body* body, const QPointF& offset, bool offsetSet);
-    // Pixel offset read back: the value written, else the definition's local anchor in pixels.
-    static QPointF anchorRead(const QPointF& offset, bool offsetSet, const b2Vec2& defAnchor);
     bool isCreated() const { return m_joint != nullptr; }
     // Wakes both bodies, so that a changed limit acts on bodies at rest.
     void wakeBodies();

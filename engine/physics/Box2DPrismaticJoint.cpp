@@ -15,7 +15,7 @@ b2PrismaticJoint* Box2DPrismaticJoint::joint() const {
 b2Joint* Box2DPrismaticJoint::createJoint(b2World* world, b2Body* a, b2Body* b) {
     b2Vec2 axis = Box2DUnits::toBox2DAxes(m_axis);
     axis.Normalize();
-    m_def.Initialize(a, b, worldAnchor(a, m_anchorA, m_anchorASet), axis);
+    m_def.Initialize(a, b, m_anchorA.worldPoint(a), axis);
     m_def.collideConnected = collideConnected();
     // Box2D requires lower <= upper; the pair is applied in order.
     const float lower = b2Min(m_def.lowerTranslation, m_def.upperTranslation);
@@ -90,13 +90,10 @@ void Box2DPrismaticJoint::setAxis(const QPointF& direction) {
 }
 
 QPointF Box2DPrismaticJoint::localAnchorA() const {
-    return anchorRead(m_anchorA, m_anchorASet, m_def.localAnchorA);
+    return m_anchorA.read(m_def.localAnchorA);
 }
 
 void Box2DPrismaticJoint::setLocalAnchorA(const QPointF& pixels) {
-    if (m_anchorASet && m_anchorA == pixels)
-        return;
-    m_anchorA = pixels;
-    m_anchorASet = true;
-    emit localAnchorAChanged();
+    if (m_anchorA.set(pixels))
+        emit localAnchorAChanged();
 }

@@ -20,7 +20,7 @@ float Box2DRevoluteJoint::box2DUpper() const {
 }
 
 b2Joint* Box2DRevoluteJoint::createJoint(b2World* world, b2Body* a, b2Body* b) {
-    m_def.Initialize(a, b, worldAnchor(a, m_anchorA, m_anchorASet));
+    m_def.Initialize(a, b, m_anchorA.worldPoint(a));
     m_def.collideConnected = collideConnected();
     m_def.lowerAngle = box2DLower();
     m_def.upperAngle = box2DUpper();
@@ -69,13 +69,10 @@ void Box2DRevoluteJoint::setEnableMotor(bool enable) {
 }
 
 QPointF Box2DRevoluteJoint::localAnchorA() const {
-    return anchorRead(m_anchorA, m_anchorASet, m_def.localAnchorA);
+    return m_anchorA.read(m_def.localAnchorA);
 }
 
 void Box2DRevoluteJoint::setLocalAnchorA(const QPointF& pixels) {
-    if (m_anchorASet && m_anchorA == pixels)
-        return;
-    m_anchorA = pixels;
-    m_anchorASet = true;
-    emit localAnchorAChanged();
+    if (m_anchorA.set(pixels))
+        emit localAnchorAChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Box2DJoint.h"
+#include "Box2DJointAnchor.h"
 
 #include <box2d/b2_revolute_joint.h>
 
@@ -58,6 +59,5 @@ private:
     b2RevoluteJointDef m_def;
     float m_lowerDegrees = 0;
     float m_upperDegrees = 0;
-    QPointF m_anchorA;
-    bool m_anchorASet = false;
+    Box2DJointAnchor m_anchorA;
 };

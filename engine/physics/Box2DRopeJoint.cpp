@@ -19,11 +19,11 @@ b2Joint* Box2DRopeJoint::createJoint(b2World* world, b2Body* a, b2Body* b) {
     m_def.bodyA = a;
     m_def.bodyB = b;
     m_def.localAnchorA = a->GetLocalCenter();
-    if (m_anchorASet)
-        m_def.localAnchorA += Box2DUnits::toMeters(m_anchorA);
+    if (m_anchorA.isSet())
+        m_def.localAnchorA += Box2DUnits::toMeters(m_anchorA.offset());
     m_def.localAnchorB = b->GetLocalCenter();
-    if (m_anchorBSet)
-        m_def.localAnchorB += Box2DUnits::toMeters(m_anchorB);
+    if (m_anchorB.isSet())
+        m_def.localAnchorB += Box2DUnits::toMeters(m_anchorB.offset());
     m_def.collideConnected = collideConnected();
     m_def.minLength = 0;
     m_def.maxLength = m_maxLength;
@@ -55,25 +55,19 @@ void Box2DRopeJoint::setMaxLength(float pixels) {
 }
 
 QPointF Box2DRopeJoint::localAnchorA() const {
-    return anchorRead(m_anchorA, m_anchorASet, m_def.localAnchorA);
+    return m_anchorA.read(m_def.localAnchorA);
 }
 
 void Box2DRopeJoint::setLocalAnchorA(const QPointF& pixels) {
-    if (m_anchorASet && m_anchorA == pixels)
-        return;
-    m_anchorA = pixels;
-    m_anchorASet = true;
-    emit localAnchorAChanged();
+    if (m_anchorA.set(pixels))
+        emit localAnchorAChanged();
 }
 
 QPointF Box2DRopeJoint::localAnchorB() const {
-    return anchorRead(m_anchorB, m_anchorBSet, m_def.localAnchorB);
+    return m_anchorB.read(m_def.localAnchorB);
 }
 
 void Box2DRopeJoint::setLocalAnchorB(const QPointF& pixels) {
-    if (m_anchorBSet && m_anchorB == pixels)
-        return;
-    m_anchorB = pixels;
-    m_anchorBSet = true;
-    emit localAnchorBChanged();
+    if (m_anchorB.set(pixels))
+        emit localAnchorBChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Box2DJoint.h"
+#include "Box2DJointAnchor.h"
 
 #include <box2d/b2_distance_joint.h>
 
@@ -38,6 +39,5 @@ private:
 
     b2DistanceJointDef m_def;
     float m_maxLength = 0; // metres
-    QPointF m_anchorA, m_anchorB;
-    bool m_anchorASet = false, m_anchorBSet = false;
+    Box2DJointAnchor m_anchorA, m_anchorB;
 };

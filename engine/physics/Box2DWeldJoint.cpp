@@ -13,9 +13,9 @@ b2WeldJoint* Box2DWeldJoint::joint() const {
 }
 
 b2Joint* Box2DWeldJoint::createJoint(b2World* world, b2Body* a, b2Body* b) {
-    m_def.Initialize(a, b, worldAnchor(a, m_anchorA, m_anchorASet));
-    if (m_anchorBSet)
-        m_def.localAnchorB = b->GetLocalPoint(worldAnchor(b, m_anchorB, true));
+    m_def.Initialize(a, b, m_anchorA.worldPoint(a));
+    if (m_anchorB.isSet())
+        m_def.localAnchorB = b->GetLocalPoint(m_anchorB.worldPoint(b));
     if (m_referenceSet)
         m_def.referenceAngle = Box2DUnits::toRadians(m_referenceDegrees);
     m_def.collideConnected = collideConnected();
@@ -70,25 +70,19 @@ void Box2DWeldJoint::setDampingRatio(float ratio) {
 }
 
 QPointF Box2DWeldJoint::localAnchorA() const {
-    return anchorRead(m_anchorA, m_anchorASet, m_def.localAnchorA);
+    return m_anchorA.read(m_def.localAnchorA);
 }
 
 void Box2DWeldJoint::setLocalAnchorA(const QPointF& pixels) {
-    if (m_anchorASet && m_anchorA == pixels)
-        return;
-    m_anchorA = pixels;
-    m_anchorASet = true;
-    emit localAnchorAChanged();
+    if (m_anchorA.set(pixels))
+        emit localAnchorAChanged();
 }
 
 QPointF Box2DWeldJoint::localAnchorB() const {
-    return anchorRead(m_anchorB, m_anchorBSet, m_def.localAnchorB);
+    return m_anchorB.read(m_def.localAnchorB);
 }
 
 void Box2DWeldJoint::setLocalAnchorB(const QPointF& pixels) {
-    if (m_anchorBSet && m_anchorB == pixels)
-        return;
-    m_anchorB = pixels;
-    m_anchorBSet = true;
-    emit localAnchorBChanged();
+    if (m_anchorB.set(pixels))
+        emit localAnchorBChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Box2DJoint.h"
+#include "Box2DJointAnchor.h"
 
 #include <box2d/b2_weld_joint.h>
 
@@ -49,6 +50,5 @@ private:
     bool m_referenceSet = false;
     float m_frequencyHz = 0;
     float m_dampingRatio = 0;
-    QPointF m_anchorA, m_anchorB;
-    bool m_anchorASet = false, m_anchorBSet = false;
+    Box2DJointAnchor m_anchorA, m_anchorB;
 };

@@ -6,6 +6,7 @@
 #include "Box2DPrismaticJoint.h"
 #include "Box2DRevoluteJoint.h"
 #include "Box2DRopeJoint.h"
+#include "Box2DUnits.h"
 #include "Box2DWeldJoint.h"
 #include "Box2DWorld.h"
 #include "physicstestscene.h"
@@ -61,6 +62,30 @@ QVariant box2DSetting(b2Joint* joint, const QByteArray& property) {
     return QVariant();
 }
 
+// The Box2D joint's local anchor on body A or B (meters, body axes).
+b2Vec2 box2DLocalAnchor(b2Joint* joint, bool onA) {
+    switch (joint->GetType()) {
+    case e_prismaticJoint: {
+        auto* j = static_cast<b2PrismaticJoint*>(joint);
+        return onA ? j->GetLocalAnchorA() : j->GetLocalAnchorB();
+    }
+    case e_revoluteJoint: {
+        auto* j = static_cast<b2RevoluteJoint*>(joint);
+        return onA ? j->GetLocalAnchorA() : j->GetLocalAnchorB();
+    }
+    case e_distanceJoint: {
+        auto* j = static_cast<b2DistanceJoint*>(joint);
+        return onA ? j->GetLocalAnchorA() : j->GetLocalAnchorB();
+    }
+    case e_weldJoint: {
+        auto* j = static_cast<b2WeldJoint*>(joint);
+        return onA ? j->GetLocalAnchorA() : j->GetLocalAnchorB();
+    }
+    default:
+        return b2Vec2(-1000, -1000);
+    }
+}
+
 qreal distance(QQuickItem* a, QQuickItem* b) {
     return QLineF(a->position(), b->position()).length();
 }
@@ -80,6 +105,8 @@ private slots:
     void prismaticSlidesAlongItsAxis();
     void motorAndLimitSettings_data();
     void motorAndLimitSettings();
+    void anchorsAreOffsetsFromTheCentreOfMass_data();
+    void anchorsAreOffsetsFromTheCentreOfMass();
     void ropeLimitsTheDistance();
     void creationWaitsForBodiesAndDestructionFollowsThem();
     void badJointsLogAndStayPending();
@@ -310,6 +337,48 @@ void TestPhysicsJoints::motorAndLimitSettings() {
     QCOMPARE(changed.size(), 1);
     QVERIFY(joint->setProperty(property, second));
     QCOMPARE(changed.size(), 1);
+}
+
+void TestPhysicsJoints::anchorsAreOffsetsFromTheCentreOfMass_data() {
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("property");
+    for (const char* type : {"PrismaticJoint", "RevoluteJoint", "DistanceJoint", "WeldJoint", "RopeJoint"}) {
+        QTest::newRow(QByteArray(type) + " localAnchorA") << QByteArray(type) << QByteArray("localAnchorA");
+        if (qstrcmp(type, "PrismaticJoint") != 0 && qstrcmp(type, "RevoluteJoint") != 0)
+            QTest::newRow(QByteArray(type) + " localAnchorB")
+                << QByteArray(type) << QByteArray("localAnchorB");
+    }
+}
+
+// An anchor written before the joint is made is an offset from its body's centre of mass; one never
+// written is the centre (for the first body; the second may take the first's point), read back in
+// pixels. Writing the same offset again notifies nothing.
+void TestPhysicsJoints::anchorsAreOffsetsFromTheCentreOfMass() {
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, property);
+    PhysicsTestScene scene;
+    QVERIFY(
+        scene.load(twoBodies("Qt.point(0, 0)", "x: 100; y: 100", "x: 164; y: 100",
+                             type + " { objectName: \"joint\"; world: world; bodyA: bodyA; bodyB: bodyB; " +
+                                 property + ": Qt.point(4, -6) }")));
+    auto* joint = scene.find<Box2DJoint>("joint");
+    QVERIFY(joint->box2DJoint());
+    const bool onA = property.endsWith('A');
+    const b2Vec2 expected = Box2DUnits::toMeters(QPointF(4, -6));
+    const b2Vec2 local = box2DLocalAnchor(joint->box2DJoint(), onA);
+    QVERIFY2(qAbs(local.x - expected.x) < 1e-6f && qAbs(local.y - expected.y) < 1e-6f,
+             qPrintable(QStringLiteral("%1, %2").arg(local.x).arg(local.y)));
+    QCOMPARE(joint->property(property).toPointF(), QPointF(4, -6));
+    if (!onA)
+        QCOMPARE(joint->property("localAnchorA").toPointF(), QPointF(0, 0));
+
+    const QMetaProperty meta = joint->metaObject()->property(joint->metaObject()->indexOfProperty(property));
+    QSignalSpy changed(joint, meta.notifySignal());
+    QVERIFY(joint->setProperty(property, QPointF(4, -6)));
+    QCOMPARE(changed.size(), 0);
+    QVERIFY(joint->setProperty(property, QPointF(1, 2)));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(joint->property(property).toPointF(), QPointF(1, 2));
 }
 
 void TestPhysicsJoints::ropeLimitsTheDistance() {
