@@ -51,7 +51,8 @@ TextInputItem::~TextInputItem() {
     }
 }
 
-void TextInputItem::setText(const QString& text) {
+void TextInputItem::setText(const QString& given) {
+    const QString text = CCTextFieldTTF::leftCharacters(given, m_maximumLength);
     if (text == m_text)
         return;
     m_text = text;
@@ -91,6 +92,20 @@ void TextInputItem::setPlaceholderColor(const QColor& color) {
     m_placeholderColor = color;
     refresh();
     emit placeholderColorChanged();
+}
+
+void TextInputItem::setMaximumLength(int characters) {
+    if (characters == m_maximumLength)
+        return;
+    if (characters < 1) {
+        qWarning("TextInputItem: maximumLength must be at least 1, %d was ignored.", characters);
+        return;
+    }
+    m_maximumLength = characters;
+    if (m_textField)
+        m_textField->setMaxLength(characters);
+    setText(m_text);
+    emit maximumLengthChanged();
 }
 
 void TextInputItem::setInputOpen(bool open) {
@@ -216,6 +231,7 @@ void TextInputItem::setup() {
         return;
     m_textField->retain();
     m_textField->setAnchorPoint(ccp(0, 1));
+    m_textField->setMaxLength(m_maximumLength);
     m_delegate = new TextFieldDelegateQObject(this, false);
     connect(m_delegate, &TextFieldDelegateQObject::textInputStarted, this,
             &TextInputItem::itemTextInputStarted);

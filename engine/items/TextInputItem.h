@@ -18,7 +18,8 @@ class TextFieldDelegateQObject;
 // (Backspace, Delete, Left, Right, Home, End, Shift to select, Ctrl+A) until Return (which emits
 // accepted() and closes it), closeSoftwareInputPanel() (no accepted()), or another field opening (no
 // accepted()). text follows every edit, whether or not the field is drawn; what is typed is never
-// logged.
+// logged. maximumLength (characters as a reader counts them, default 32767) cuts what is typed or
+// committed, a text set from outside, and the text when it is lowered.
 //
 // Size: the item's width and height given from outside act as the minimum: a text narrower than the
 // given width keeps the given size (a given height of 0 takes the text's), a wider one sizes the item
@@ -37,6 +38,7 @@ class TextInputItem : public CCNodeItem {
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(QColor placeholderColor READ placeholderColor WRITE setPlaceholderColor NOTIFY
                    placeholderColorChanged)
+    Q_PROPERTY(int maximumLength READ maximumLength WRITE setMaximumLength NOTIFY maximumLengthChanged)
     Q_PROPERTY(bool inputOpen READ inputOpen NOTIFY inputOpenChanged)
 public:
     explicit TextInputItem(QQuickItem* parent = nullptr);
@@ -52,6 +54,9 @@ public:
     void setColor(const QColor& color);
     QColor placeholderColor() const { return m_placeholderColor; }
     void setPlaceholderColor(const QColor& color);
+    int maximumLength() const { return m_maximumLength; }
+    // At least 1; a smaller value is refused with a warning.
+    void setMaximumLength(int characters);
     // True while the field takes input.
     bool inputOpen() const { return m_inputOpen; }
 
@@ -69,6 +74,7 @@ signals:
     void fontChanged();
     void colorChanged();
     void placeholderColorChanged();
+    void maximumLengthChanged();
     void inputOpenChanged();
     void accepted();
 
@@ -108,6 +114,7 @@ private:
     QFont m_font;
     QColor m_color = QColor(255, 255, 255, 255);
     QColor m_placeholderColor = QColor(127, 127, 127, 127);
+    int m_maximumLength = 32767;
     bool m_inputOpen = false;
     cocos2d::CCTextFieldTTF* m_textField = nullptr; // one reference held
     TextFieldDelegateQObject* m_delegate = nullptr;

@@ -54,6 +54,9 @@ public:
     // At most this many characters can be typed (0 or less: no limit); typing beyond it is cut.
     void setMaxLength(int characters) { m_maxLength = characters; }
     int getMaxLength() const { return m_maxLength; }
+    // The first `characters` characters of text (all of it when `characters` is 0 or less, or when it
+    // has no more), counted as the field counts them.
+    static QString leftCharacters(const QString& text, int characters);
 
     // Cursor and selection, in characters from the start (0 to getCharCount()). The selection runs
     // between the anchor and the cursor; it is empty when they meet.

@@ -220,21 +220,26 @@ void CCTextFieldTTF::insertText(const char* text, int length) {
     detachWithIME();
 }
 
+QString CCTextFieldTTF::leftCharacters(const QString& text, int characters) {
+    if (characters <= 0)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int i = 0; i < characters && end >= 0 && end < text.size(); ++i)
+        end = finder.toNextBoundary();
+    return end < 0 ? text : text.left(end);
+}
+
 void CCTextFieldTTF::replaceSelection(const QString& text) {
     const int from = std::min(m_cursor, m_anchor);
     const int to = std::max(m_cursor, m_anchor);
     QString inserted = text;
     if (m_maxLength > 0) {
         const int room = m_maxLength - graphemeCount(m_text.left(from) + m_text.mid(to));
-        if (room <= 0) {
+        if (room <= 0)
             inserted.clear();
-        } else {
-            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, inserted);
-            qsizetype end = 0;
-            for (int i = 0; i < room && end >= 0 && end < inserted.size(); ++i)
-                end = finder.toNextBoundary();
-            inserted.truncate(end < 0 ? inserted.size() : end);
-        }
+        else
+            inserted = leftCharacters(inserted, room);
     }
     if (inserted.isEmpty() && from == to)
         return;

@@ -394,7 +394,7 @@ void tst_Conformance::bothRenderersAgree_data() {
     // the text a typewriter typed.
     QTest::newRow("text input typed into, typewriter")
         << "textinput.qml" << 50 << "textinput.input"
-        << "" << 0.005 << QStringList{"150,15=#303050", "200,100=#202020", "100,80=#202020"}
+        << "" << 0.005 << QStringList{"150,15=#303050", "200,100=#202020", "100,80=#202020", "175,80=#202020"}
         << QStringList{"conformance: accepted Anni", "conformance: typewriter finished"};
     // The item editor's panel, its controls made after the start; dragging its slider widens both crates.
     QTest::newRow("item editor: slider, switch and colour picker tune two crates")

@@ -43,6 +43,11 @@ void TestTextInput::typingIntoTextFields_data() {
          "2 click 210 130\n3 key-down Down\n4 click 20 20\n6 text ab\n7 key-down Return\n8 key-up Return\n"
          "9 key-down Down",
          "player key Down|name open []|name closed [ab]|name accepted [ab]|player key Down"},
+        // The code field starts at window pixels (180, 60).
+        {"the maximum length cuts typing and committed text, and a lowered one the text",
+         "2 click 185 65\n4 text abcdefg\n5 key-down Backspace\n6 text xyz\n7 key-down Home\n8 text q\n"
+         "9 key-down Return",
+         "code accepted [abcx], cut to [ab]"},
         // Text longer than one of SDL's text events (31 bytes), with a character across that length.
         {"a hidden field follows typing at once, never logged",
          "2 click 20 130\n4 text s3cr3t! and more than thirty-xü bytes, ünïcödé\n6 key-down Up\n"

@@ -1,6 +1,6 @@
 // TextInputItem under the cocos renderer: its size from its text, placeholder and given size, in a
 // scaled tree; opening, Return, closing and reopening through the kit window's text and keys; change
-// signals; the opacity rule.
+// signals; the opacity rule; the maximum length.
 #include "BridgeHarness.h"
 #include "TextInputItem.h"
 #include "TextTypes.h"
@@ -154,6 +154,54 @@ private slots:
         item->setPlaceholderText(QStringLiteral("a much longer placeholder"));
         QCOMPARE(QString::fromUtf8(item->textField()->getPlaceHolder()), item->placeholderText());
         QVERIFY(item->width() > narrow);
+    }
+
+    void maximumLengthCuts_data() {
+        QTest::addColumn<QStringList>("steps"); // text:<typed>, key:Home, set:<text>, max:<length>
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maximumLength");
+        QTest::newRow("typing stops at the limit") << QStringList{"text:abcdef"} << "abcd" << 4;
+        QTest::newRow("characters, not bytes or code units")
+            << QStringList{"text:é👍e\u0301xy"} << "é👍e\u0301x" << 4;
+        QTest::newRow("a full field takes nothing at the cursor")
+            << QStringList{"text:abcd", "key:Home", "text:x"} << "abcd" << 4;
+        QTest::newRow("a text set from outside is cut") << QStringList{"set:abcdefgh"} << "abcd" << 4;
+        QTest::newRow("lowering the limit cuts the text")
+            << QStringList{"text:abc", "max:2", "text:z"} << "ab" << 2;
+        QTest::newRow("raising it leaves room again")
+            << QStringList{"text:abcdef", "max:6", "text:xyz"} << "abcdxy" << 6;
+        QTest::newRow("a limit below 1 is refused") << QStringList{"max:0", "text:abcdef"} << "abcd" << 4;
+    }
+    void maximumLengthCuts() {
+        QFETCH(QStringList, steps);
+        QVERIFY(m_harness->load(QStringLiteral("import QtQuick 2.15\nimport Lumo 1.0\n"
+                                               "Item { width: 240; height: 120; TextInputItem { objectName: "
+                                               "'field'; maximumLength: 4 } }")));
+        m_harness->frames(2);
+        auto* item = qobject_cast<TextInputItem*>(m_harness->find("field"));
+        QVERIFY(item && item->textField());
+        QSignalSpy limitChanged(item, &TextInputItem::maximumLengthChanged);
+        item->openSoftwareInputPanel();
+        for (const QString& step : std::as_const(steps)) {
+            const QString value = step.section(QLatin1Char(':'), 1);
+            if (step.startsWith(QLatin1String("text:"))) {
+                sendText(value.toUtf8().constData());
+            } else if (step == QLatin1String("key:Home")) {
+                sendKey(SDLK_HOME);
+            } else if (step.startsWith(QLatin1String("set:"))) {
+                item->setText(value);
+            } else {
+                if (value == QLatin1String("0"))
+                    QTest::ignoreMessage(QtWarningMsg,
+                                         "TextInputItem: maximumLength must be at least 1, 0 was ignored.");
+                item->setMaximumLength(value.toInt());
+            }
+        }
+        QTEST(item->text(), "text");
+        QCOMPARE(QString::fromUtf8(item->textField()->getString()), item->text());
+        QTEST(item->maximumLength(), "maximumLength");
+        QCOMPARE(limitChanged.count(), item->maximumLength() == 4 ? 0 : 1);
+        item->closeSoftwareInputPanel();
     }
 
     void opacityRule() {

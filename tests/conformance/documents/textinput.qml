@@ -1,6 +1,6 @@
 // Text input and typewriter: a field given a width shows its placeholder until a click opens it and
 // typed text, Backspace and Return edit and accept it; a field without a size takes its text's size;
-// a Text shows what a typewriter has typed.
+// a field with a maximum length shows its preset text cut; a Text shows what a typewriter has typed.
 import QtQuick 2.15
 import Lumo 1.0
 
@@ -32,6 +32,19 @@ Item {
         x: 120
         y: 40
         placeholderText: "Empty"
+        font.pixelSize: 16
+    }
+
+    // At most three characters: its preset text is cut, and the field (and the rectangle of its width)
+    // is as wide as "Lim".
+    Rectangle { x: 130; y: 70; width: limited.width; height: limited.height; color: "#503030" }
+    TextInputLumo {
+        id: limited
+        x: 130
+        y: 70
+        text: "Limited"
+        maximumLength: 3
+        color: "#40ff40"
         font.pixelSize: 16
     }
 

@@ -4,7 +4,8 @@ import Lumo 1.0
 // Two text fields and a hidden one in a scene the window scales by 2; each logs what happens to it as "TEXT ..."
 // lines. The hidden field's text is secret: only its length is logged. The game window steers with the
 // arrow keys ("TEXT window key ..."), and gets them back once a field closes. A click on the player gives it the
-// keys ("TEXT player key Down"); a field that closes gives them back to it.
+// keys ("TEXT player key Down"); a field that closes gives them back to it. The code field has a maximum
+// length.
 GameWindow {
     id: window
     width: 320
@@ -61,6 +62,20 @@ GameWindow {
             MouseArea {
                 anchors.fill: parent
                 onClicked: player.forceActiveFocus()
+            }
+        }
+        // Takes at most four characters; once accepted it takes two.
+        TextInputLumo {
+            id: code
+            x: 90
+            y: 30
+            maximumLength: 4
+            placeholderText: "Code"
+            font.pixelSize: 10
+            onAccepted: {
+                var typed = text
+                maximumLength = 2
+                console.log("TEXT code accepted [" + typed + "], cut to [" + text + "]")
             }
         }
         TextInputLumo {
