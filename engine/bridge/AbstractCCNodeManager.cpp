@@ -19,29 +19,91 @@
 
 using namespace cocos2d;
 
-class AbstractCCNodeManager::GeometryListener : public QQuickItemChangeListener {
+// One item's record (see the class comment). Owned by the manager (m_records); registered with the
+// item for the changes it listens to, taken off it when the manager goes first, and deleted when the
+// item goes (Qt Quick then drops its listeners itself).
+class AbstractCCNodeManager::ItemRecord : public QQuickItemChangeListener {
 public:
-    explicit GeometryListener(AbstractCCNodeManager* manager) : m_manager(manager) {}
-    void itemGeometryChanged(QQuickItem* item, QQuickGeometryChange change, const QRectF&) override {
-        m_manager->deliverGeometryChange(item, change.positionChange(), change.sizeChange());
+    ItemRecord(AbstractCCNodeManager* manager, QQuickItem* item) : manager(manager), item(item) {}
+
+    // Qt Quick finds a listener's entry by listener and change types together: the entry is replaced.
+    void listen(QQuickItemPrivate::ChangeTypes more) { setTypes(types | more); }
+    void stopListening(QQuickItemPrivate::ChangeTypes fewer) { setTypes(types & ~fewer); }
+    void setTypes(QQuickItemPrivate::ChangeTypes wanted) {
+        if (wanted == types)
+            return;
+        QQuickItemPrivate* d = QQuickItemPrivate::get(item);
+        if (types)
+            d->removeItemChangeListener(this, types);
+        if (wanted)
+            d->addItemChangeListener(this, wanted);
+        types = wanted;
     }
 
-private:
-    AbstractCCNodeManager* m_manager;
+    void itemGeometryChanged(QQuickItem*, QQuickGeometryChange change, const QRectF&) override {
+        manager->deliverGeometryChange(this, change.positionChange(), change.sizeChange());
+    }
+    void itemRotationChanged(QQuickItem*) override { manager->deliverToMethod(item, rotationMethod); }
+    void itemVisibilityChanged(QQuickItem*) override { manager->deliverToMethod(item, visibleMethod); }
+    void itemOpacityChanged(QQuickItem*) override {
+        if (opacityMethod >= 0)
+            manager->deliverToMethod(item, opacityMethod);
+    }
+    void itemDestroyed(QQuickItem*) override {
+        // Last use of this record: the manager deletes it.
+        manager->itemDestroyed(item);
+    }
+
+    AbstractCCNodeManager* const manager;
+    QQuickItem* const item;
+    CCClipNode* clip = nullptr; // the item's clip node, once it has one (its parent node holds it)
+    int rotationMethod = -1;    // itemRotationChanged() in the manager's meta-object
+    int visibleMethod = -1;     // itemVisibleChanged() in the manager's meta-object
+    int opacityMethod = -1;     // the opacity chain's slot, or -1
+    QQuickItemPrivate::ChangeTypes types;
 };
 
 AbstractCCNodeManager::AbstractCCNodeManager(Cocos2DWrapper* wrapper)
-    : QObject(wrapper), m_wrapper(wrapper), m_geometryListener(std::make_unique<GeometryListener>(this)) {}
+    : QObject(wrapper), m_wrapper(wrapper) {}
 
 AbstractCCNodeManager::~AbstractCCNodeManager() {
     // Items that outlive the manager must not call back into it.
-    for (auto it = m_nodes.cbegin(); it != m_nodes.cend(); ++it)
-        QQuickItemPrivate::get(static_cast<QQuickItem*>(it.key()))
-            ->removeItemChangeListener(m_geometryListener.get(), QQuickItemPrivate::Geometry);
+    for (ItemRecord* record : std::as_const(m_records)) {
+        record->setTypes({});
+        delete record;
+    }
+    m_records.clear();
     // Release the references this manager still holds; the nodes' parents keep their own.
     for (CCNode* node : std::as_const(m_nodes))
         node->release();
     m_nodes.clear();
+}
+
+AbstractCCNodeManager::ItemRecord* AbstractCCNodeManager::recordFor(QQuickItem* item) {
+    ItemRecord*& record = m_records[item];
+    if (!record) {
+        record = new ItemRecord(this, item);
+        record->rotationMethod = metaObject()->indexOfMethod("itemRotationChanged()");
+        record->visibleMethod = metaObject()->indexOfMethod("itemVisibleChanged()");
+        record->clip = m_clipNodes.value(item, nullptr);
+    }
+    return record;
+}
+
+void AbstractCCNodeManager::deliverToMethod(QQuickItem* item, int methodIndex) {
+    if (methodIndex < 0)
+        return;
+    QQuickItem* previous = m_senderItem;
+    m_senderItem = item;
+    void* arguments[] = {nullptr};
+    qt_metacall(QMetaObject::InvokeMetaMethod, methodIndex, arguments);
+    m_senderItem = previous;
+}
+
+CCClipNode* AbstractCCNodeManager::clipForUpdate(QQuickItem* item) const {
+    if (m_senderRecord && m_senderRecord->item == item)
+        return m_senderRecord->clip;
+    return clipNodeOf(item);
 }
 
 double AbstractCCNodeManager::effectiveOpacity(const QQuickItem* item) {
@@ -51,14 +113,17 @@ double AbstractCCNodeManager::effectiveOpacity(const QQuickItem* item) {
     return opacity;
 }
 
-void AbstractCCNodeManager::deliverGeometryChange(QQuickItem* item, bool moved, bool resized) {
+void AbstractCCNodeManager::deliverGeometryChange(ItemRecord* record, bool moved, bool resized) {
     QQuickItem* previous = m_senderItem;
-    m_senderItem = item;
+    ItemRecord* previousRecord = m_senderRecord;
+    m_senderItem = record->item;
+    m_senderRecord = record;
     if (moved)
         itemPositionChanged();
     if (resized)
         itemSizeChanged();
     m_senderItem = previous;
+    m_senderRecord = previousRecord;
 }
 
 void AbstractCCNodeManager::setSenderItem(QObject* manager, QQuickItem* item, QQuickItem** previous) {
@@ -172,6 +237,8 @@ CCClipNode* AbstractCCNodeManager::ensureClipNode(QQuickItem* item, CCNode* node
     clip->addChild(node, 0);
     node->release();
     m_clipNodes.insert(item, clip);
+    if (ItemRecord* record = m_records.value(item, nullptr))
+        record->clip = clip;
     updateClipRegion(item);
     return clip;
 }
@@ -183,7 +250,7 @@ CCNode* AbstractCCNodeManager::outerNodeOf(QObject* item) const {
 }
 
 void AbstractCCNodeManager::updateClipRegion(QQuickItem* item) {
-    CCClipNode* clip = clipNodeOf(item);
+    CCClipNode* clip = clipForUpdate(item);
     if (!clip)
         return;
     QQuickItem* parent = item->parentItem();
@@ -209,11 +276,10 @@ void AbstractCCNodeManager::itemClipChanged(bool clipped) {
 }
 
 void AbstractCCNodeManager::connectCommon(QQuickItem* item) {
-    if (!ItemGeometry::reportsOwnGeometry(item)) {
-        QQuickItemPrivate::get(item)->addItemChangeListener(m_geometryListener.get(),
-                                                            QQuickItemPrivate::Geometry);
-        connectItem(item, SIGNAL(rotationChanged()), SLOT(itemRotationChanged()));
-    }
+    ItemRecord* record = recordFor(item);
+    record->listen(QQuickItemPrivate::Visibility | QQuickItemPrivate::Destroyed);
+    if (!ItemGeometry::reportsOwnGeometry(item))
+        record->listen(QQuickItemPrivate::Geometry | QQuickItemPrivate::Rotation);
     // The item's Scale and Rotation transforms take part in its node's scale, rotation and place; items
     // that report their own geometry (entities, the engine's items) do not see these changes themselves.
     QQmlListReference transforms(item, "transform");
@@ -229,11 +295,14 @@ void AbstractCCNodeManager::connectCommon(QQuickItem* item) {
                 connectItem(item, transform, signal, SLOT(itemRotationChanged()));
         }
     }
-    connectItem(item, SIGNAL(destroyed(QObject*)), SLOT(itemDestroyed(QObject*)));
     connectItem(item, SIGNAL(scaleChanged()), SLOT(itemScaleChanged()));
-    connectItem(item, SIGNAL(visibleChanged()), SLOT(itemVisibleChanged()));
     connectItem(item, SIGNAL(zChanged()), SLOT(itemZChanged()));
     connectItem(item, SIGNAL(clipChanged(bool)), SLOT(itemClipChanged(bool)));
+}
+
+void AbstractCCNodeManager::ignoreRotation(QQuickItem* item) {
+    if (ItemRecord* record = m_records.value(item, nullptr))
+        record->stopListening(QQuickItemPrivate::Rotation);
 }
 
 void AbstractCCNodeManager::record(QQuickItem* item, CCNode* node) {
@@ -243,15 +312,22 @@ void AbstractCCNodeManager::record(QQuickItem* item, CCNode* node) {
 }
 
 void AbstractCCNodeManager::connectOpacityChain(QQuickItem* item, const char* slot) {
-    connectItem(item, SIGNAL(opacityChanged()), slot);
+    ItemRecord* record = recordFor(item);
+    record->opacityMethod = metaObject()->indexOfMethod(QMetaObject::normalizedSignature(slot + 1));
+    if (record->opacityMethod < 0)
+        qWarning() << "AbstractCCNodeManager: WARNING: no opacity slot" << (slot + 1) << "in" << this;
+    record->listen(QQuickItemPrivate::Opacity | QQuickItemPrivate::Destroyed);
     m_opacitySlots.insert(item, slot);
     linkOpacityAncestors(item);
 }
 
 void AbstractCCNodeManager::linkOpacityAncestors(QQuickItem* item) {
+    const char* slot = m_opacitySlots.value(item, nullptr);
+    if (!slot)
+        return;
+    ItemSignalRelay* relay = relayFor(item);
     for (QQuickItem* ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem())
-        keepAncestorConnection(
-            item, connect(ancestor, &QQuickItem::opacityChanged, item, &QQuickItem::opacityChanged));
+        relay->relayFromAncestor(ancestor, SIGNAL(opacityChanged()), slot);
 }
 
 void AbstractCCNodeManager::connectSceneScaleChain(QQuickItem* item) {
@@ -394,6 +470,7 @@ void AbstractCCNodeManager::itemDestroyed(QObject* object) {
     if (ItemSignalRelay* relay = m_relays.take(object))
         relay->deleteLater();
     m_opacitySlots.remove(object);
+    delete m_records.take(object); // the item drops its listeners itself
     m_sceneScaleChained.remove(object);
     m_ancestorConnections.remove(object); // Qt drops connections to a destroyed receiver itself
     CCNode* node = m_nodes.take(object);

@@ -25,9 +25,12 @@ class CCSprite;
 // reference on every base node it made (its node map) and drops it when the item is destroyed, after
 // taking the node out of the tree. Slots find the node of the sending item in that map.
 //
-// An item's moves and size changes, by far the most frequent changes (every animated item has one
-// per frame), reach the manager as a Qt Quick item change listener, called directly by the item with
-// itself as argument; other changes come as signals through the item's relay.
+// Every item the manager takes has one record: a Qt Quick item change listener that the item calls
+// directly, which holds the item's base node and clip node. Moves and size changes (by far the most
+// frequent changes: every animated item has one per frame), rotation, visibility, the item's own
+// opacity and its destruction arrive through it, so that they need no signal connection and no map
+// lookup; changes Qt Quick has no listener for (scale, z, clip, colour ...) come as signals through the
+// item's relay.
 class AbstractCCNodeManager : public QObject {
     Q_OBJECT
 public:
@@ -97,11 +100,14 @@ protected:
     // below node, places node as the item and anchors it at its top-left corner, connects the item's
     // common signals and its opacity chain (to opacitySlot) and records node. Returns the sprite.
     cocos2d::CCSprite* addSpriteAndRecord(QQuickItem* item, cocos2d::CCNode* node, const char* opacitySlot);
-    // Moves and size changes (see the class comment), rotationChanged ... zChanged, destroyed,
-    // visibleChanged to this manager's slots.
+    // Moves, size changes, rotation, visibility and destruction through the item's record (see the
+    // class comment), scale, z and clip changes through its relay, to this manager's slots.
     void connectCommon(QQuickItem* item);
-    // The item's and every ancestor's opacityChanged reach slot (the ancestors through the item's
-    // own signal).
+    // The item's rotation changes no longer reach itemRotationChanged (items that follow their
+    // rotation themselves).
+    void ignoreRotation(QQuickItem* item);
+    // The item's opacity changes (through its record) and every ancestor's opacityChanged (through
+    // its relay) reach slot (SLOT() notation, no arguments).
     void connectOpacityChain(QQuickItem* item, const char* slot);
     // Every ancestor's scale and Scale transforms reach itemSceneScaleChanged.
     void connectSceneScaleChain(QQuickItem* item);
@@ -139,9 +145,15 @@ protected:
     QHash<QObject*, cocos2d::CCNode*> m_nodes;
 
 private:
-    class GeometryListener;
-    // From the item change listener: the item moved and/or changed its size.
-    void deliverGeometryChange(QQuickItem* item, bool moved, bool resized);
+    class ItemRecord;
+    // From the item's record: the item moved and/or changed its size.
+    void deliverGeometryChange(ItemRecord* record, bool moved, bool resized);
+    // From the item's record: calls this manager's method (index in its meta-object) as if the item
+    // had sent the signal.
+    void deliverToMethod(QQuickItem* item, int methodIndex);
+    ItemRecord* recordFor(QQuickItem* item);
+    // The clip node of item: from the record of the item being delivered, else from the map.
+    CCClipNode* clipForUpdate(QQuickItem* item) const;
     static void setSenderItem(QObject* manager, QQuickItem* item, QQuickItem** previous);
     ItemSignalRelay* relayFor(QQuickItem* item);
 
@@ -151,10 +163,11 @@ private:
     QHash<QObject*, ItemSignalRelay*> m_relays;
     QHash<QObject*, CCClipNode*> m_clipNodes;    // not retained: their parent nodes hold them
     QHash<QObject*, const char*> m_opacitySlots; // items with an opacity chain, and its slot
+    QHash<QObject*, ItemRecord*> m_records;      // owned; one per item connectCommon took
     QSet<QObject*> m_sceneScaleChained;          // items with a scene scale chain
     QHash<QObject*, std::vector<QMetaObject::Connection>> m_ancestorConnections;
     QQuickItem* m_senderItem = nullptr;
-    std::unique_ptr<GeometryListener> m_geometryListener; // listens to the items connectCommon took
+    ItemRecord* m_senderRecord = nullptr; // the record delivering a move or size change, or null
 
     void hideOrShowForOpacity(QQuickItem* item, cocos2d::CCNode* base, double opacity);
 };

@@ -93,7 +93,7 @@ CCNode* CCFlickableManager::createNode(QQuickItem* item, CCNode* parentNode) {
     connectCommon(item);
     // The flickable's own moves place the base node at once, with the clip region (its
     // itemPositionChanged does nothing).
-    disconnectItem(item, SIGNAL(rotationChanged()), SLOT(itemRotationChanged()));
+    ignoreRotation(item);
     record(item, node);
     // A flickable always has its clip node; it clips while clip is on.
     ensureClipNode(item, node);

@@ -341,7 +341,11 @@ Item { )" + type.toUtf8() +
     QCOMPARE(node->getScaleX(), 3.f);
     QCOMPARE(node->getScaleY(), 2.f);
     QCOMPARE(node->getRotation(), 90.f);
-    // The transforms move the item's top-left corner as well: the node follows it.
+    // The item's own rotation turns the node beside its transforms.
+    r->setRotation(15);
+    h.frames(1);
+    QCOMPARE(node->getRotation(), 105.f);
+    // The transforms and the rotation move the item's top-left corner as well: the node follows it.
     const QPointF corner = r->mapToItem(r->parentItem(), QPointF());
     QCOMPARE(node->getPosition().x, float(corner.x()));
     QCOMPARE(node->getPosition().y, float(-corner.y()));
