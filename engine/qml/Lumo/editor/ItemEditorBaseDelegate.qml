@@ -105,12 +105,11 @@ Item {
         }
     }
 
-    // Laid out by hand rather than by a Column: the items here are made and resized after the scene
-    // has started, when only geometry bindings follow in both renderers.
-    Item {
+    // The label, and the control's widget below it.
+    Column {
         id: column
         width: parent.width
-        height: contentColumn.y + contentColumn.height
+        spacing: 2
         Text {
             id: labelItem
             width: parent.width
@@ -121,7 +120,6 @@ Item {
         }
         Item {
             id: contentColumn
-            y: labelItem.height + 2
             width: parent.width
             height: childrenRect.height
         }
