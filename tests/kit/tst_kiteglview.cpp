@@ -8,6 +8,15 @@
 
 #include <QtTest/QtTest>
 
+// gcc marks an AddressSanitizer build with a macro, clang with a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMO_TEST_UNDER_ASAN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMO_TEST_UNDER_ASAN
+#endif
+#endif
+
 using namespace cocos2d;
 
 namespace {
@@ -57,7 +66,7 @@ private slots:
     }
 
     void framesDrawnBackToBackKeepMemoryFlat() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMO_TEST_UNDER_ASAN)
         QSKIP("AddressSanitizer holds freed memory back for a while, so the resident size grows anyway");
 #endif
         for (int frame = 0; frame < 60; ++frame)
