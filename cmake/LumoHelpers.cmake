@@ -12,6 +12,13 @@ function(lumo_warnings target)
   endif()
 endfunction()
 
+# Compiles a library's sources in batches when LUMO_UNITY_BUILD is on (see the top CMakeLists.txt).
+function(lumo_unity_build target)
+  if(LUMO_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 # Qt's module headers, parsed once into a precompiled header instead of once per source file.
 set(LUMO_PRECOMPILED_QT_HEADERS <QtCore/QtCore> <QtGui/QtGui> <QtQml/QtQml> <QtQuick/QtQuick>)
 

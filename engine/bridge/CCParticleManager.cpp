@@ -12,7 +12,7 @@
 using namespace cocos2d;
 
 namespace {
-constexpr const char* kWho = "CCParticleManager";
+constexpr const char* kManagerName = "CCParticleManager";
 // ParticleSystem.Infinite of the QML component.
 constexpr double kInfinite = -2;
 
@@ -21,7 +21,7 @@ double number(const QQuickItem* item, const char* name) {
     return std::isfinite(v) ? v : 0.0;
 }
 
-QColor colorOf(const QQuickItem* item, const char* prefix) {
+QColor itemColor(const QQuickItem* item, const char* prefix) {
     auto part = [&](const char* component) {
         return qBound(0.0, number(item, (QByteArray(prefix) + component).constData()), 1.0);
     };
@@ -88,10 +88,10 @@ ParticleSettings CCParticleManager::settingsOf(const QQuickItem* item) {
     s.duration = duration == kInfinite ? -1 : duration;
     s.blendFuncSource = int(number(item, "blendFuncSource"));
     s.blendFuncDestination = int(number(item, "blendFuncDestination"));
-    s.startColor = colorOf(item, "startColor");
-    s.startColorVariance = colorOf(item, "startColorVariance");
-    s.finishColor = colorOf(item, "finishColor");
-    s.finishColorVariance = colorOf(item, "finishColorVariance");
+    s.startColor = itemColor(item, "startColor");
+    s.startColorVariance = itemColor(item, "startColorVariance");
+    s.finishColor = itemColor(item, "finishColor");
+    s.finishColorVariance = itemColor(item, "finishColorVariance");
     s.startParticleSize = number(item, "startParticleSize");
     s.startParticleSizeVariance = number(item, "startParticleSizeVariance");
     s.finishParticleSize = number(item, "finishParticleSize");
@@ -128,7 +128,7 @@ CCParticleSystemQuad* CCParticleManager::buildSystem(QQuickItem* item) {
     }
     ParticleSettings settings = settingsOf(item);
     const int source = settings.blendFuncSource, destination = settings.blendFuncDestination;
-    CCParticleSystemQuad* system = settings.build(kWho);
+    CCParticleSystemQuad* system = settings.build(kManagerName);
     if (source != settings.blendFuncSource)
         item->setProperty("blendFuncSource", settings.blendFuncSource);
     if (destination != settings.blendFuncDestination)
@@ -192,7 +192,7 @@ void CCParticleManager::itemTextureChanged() {
 void CCParticleManager::itemStartColorChanged() {
     QQuickItem* item = senderItem();
     if (CCParticleSystemQuad* system = systemForItem(item)) {
-        const QColor c = colorOf(item, "startColor");
+        const QColor c = itemColor(item, "startColor");
         system->setStartColor(ccc4F(float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF())));
     }
 }
@@ -212,8 +212,8 @@ void CCParticleManager::emitterTypeChanged() {
     if (mode == kCCParticleModeGravity || mode == kCCParticleModeRadius)
         system->setEmitterMode(mode);
     else
-        qWarning("WARNING: %s: unsupported emitterType: %d should be either 0 (Gravity) or 1 (Radius)", kWho,
-                 mode);
+        qWarning("WARNING: %s: unsupported emitterType: %d should be either 0 (Gravity) or 1 (Radius)",
+                 kManagerName, mode);
 }
 
 void CCParticleManager::durationChanged() {

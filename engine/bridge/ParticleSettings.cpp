@@ -29,7 +29,7 @@ float particleSize(double value) {
 ccColor4F toColor4F(const QColor& c) {
     return ccColor4F{float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF())};
 }
-CCPoint toPoint(const QPointF& p) {
+CCPoint toCCPoint(const QPointF& p) {
     return CCPoint(bounded(p.x()), bounded(p.y()));
 }
 } // namespace
@@ -99,10 +99,10 @@ void ParticleSettings::configure(CCParticleSystemQuad* system, const char* who) 
     system->setStartSizeVar(particleSize(startParticleSizeVariance));
     system->setEndSize(particleSize(finishParticleSize));
     system->setEndSizeVar(particleSize(finishParticleSizeVariance));
-    system->setPosVar(toPoint(sourcePositionVariance));
+    system->setPosVar(toCCPoint(sourcePositionVariance));
     if (emitterType == Gravity) {
         system->setEmitterMode(kCCParticleModeGravity);
-        system->setGravity(toPoint(gravity));
+        system->setGravity(toCCPoint(gravity));
         system->setSpeed(bounded(speed));
         system->setSpeedVar(bounded(speedVariance));
         system->setRadialAccel(bounded(radialAcceleration));

@@ -93,7 +93,7 @@ private:
     bool m_underlined = false;
 };
 
-QColor colorOf(const QTextCharFormat& format, const QColor& linkColor) {
+QColor formatColor(const QTextCharFormat& format, const QColor& linkColor) {
     if (format.isAnchor())
         return linkColor;
     if (format.hasProperty(QTextFormat::ForegroundBrush))
@@ -182,7 +182,7 @@ void QuickTextLayout::takeLines(const QTextLayout& layout, int lines, const QPoi
             QColor color;
             for (const QTextLayout::FormatRange& range : formats) {
                 if (range.start <= cuts[c] && cuts[c] < range.start + range.length) {
-                    const QColor own = colorOf(range.format, m_linkColor);
+                    const QColor own = formatColor(range.format, m_linkColor);
                     if (own.isValid())
                         color = own;
                 }

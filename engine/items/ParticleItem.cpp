@@ -25,7 +25,7 @@
 using namespace cocos2d;
 
 namespace {
-constexpr const char* kWho = "ParticleItem";
+constexpr const char* kItemName = "ParticleItem";
 // Settings files larger than this are refused.
 constexpr qint64 kMaxSettingsFileBytes = 1024 * 1024;
 
@@ -263,7 +263,7 @@ void ParticleItem::setRunningState(bool running) {
 
 void ParticleItem::settingsChanged() {
     if (m_system)
-        m_settings.configure(m_system, kWho);
+        m_settings.configure(m_system, kItemName);
 }
 
 void ParticleItem::positionOrRotationChanged() {
@@ -406,7 +406,7 @@ void ParticleItem::start() {
     const bool finite = m_settings.duration > 0;
     if (!m_system) {
         const int source = m_settings.blendFuncSource, destination = m_settings.blendFuncDestination;
-        CCParticleSystemQuad* system = m_settings.build(kWho);
+        CCParticleSystemQuad* system = m_settings.build(kItemName);
         if (source != m_settings.blendFuncSource)
             emit blendFuncSourceChanged();
         if (destination != m_settings.blendFuncDestination)

@@ -28,7 +28,7 @@ std::vector<CCPoint> rendererPoints(const QList<QPointF>& points) {
     return result;
 }
 
-QPointF toPoint(const QVariant& value) {
+QPointF pointOf(const QVariant& value) {
     if (value.canConvert<QPointF>() && value.metaType().id() != QMetaType::QVariantMap)
         return value.toPointF();
     const QVariantMap map = value.toMap();
@@ -95,7 +95,7 @@ void PolygonItem::setVertices(const QVariantList& vertices) {
     QList<QPointF> points;
     points.reserve(vertices.size());
     for (const QVariant& v : vertices)
-        points.append(toPoint(v));
+        points.append(pointOf(v));
     if (points == m_points)
         return;
     m_points = points;
