@@ -30,13 +30,36 @@
 #include <QStyleHints>
 #include <QTouchEvent>
 
+#include <private/qquickitem_p.h>
+#include <private/qquickitemchangelistener_p.h>
+
 #include <algorithm>
 
 #include <cocos2d.h>
 
 using namespace cocos2d;
 
-Cocos2DWrapper::Cocos2DWrapper(QQuickView* view, QObject* parent) : QObject(parent), m_view(view) {
+namespace {
+
+const QQuickItemPrivate::ChangeTypes kFollowedChanges =
+    QQuickItemPrivate::Children | QQuickItemPrivate::Parent | QQuickItemPrivate::Destroyed;
+
+} // namespace
+
+class Cocos2DWrapper::TreeListener : public QQuickItemChangeListener {
+public:
+    explicit TreeListener(Cocos2DWrapper* wrapper) : m_wrapper(wrapper) {}
+    void itemChildAdded(QQuickItem* item, QQuickItem*) override { m_wrapper->markTreeChanged(item); }
+    void itemChildRemoved(QQuickItem* item, QQuickItem*) override { m_wrapper->markTreeChanged(item); }
+    void itemParentChanged(QQuickItem* item, QQuickItem*) override { m_wrapper->markTreeChanged(item); }
+    void itemDestroyed(QQuickItem* item) override { m_wrapper->forgetFollowed(item); }
+
+private:
+    Cocos2DWrapper* m_wrapper;
+};
+
+Cocos2DWrapper::Cocos2DWrapper(QQuickView* view, QObject* parent)
+    : QObject(parent), m_view(view), m_treeListener(std::make_unique<TreeListener>(this)) {
     // The order in which the managers are asked whether they take an item.
     m_flickableManager = new CCFlickableManager(this);
     m_managers.push_back(m_flickableManager);
@@ -73,7 +96,12 @@ Cocos2DWrapper::~Cocos2DWrapper() {
         CCEGLView::sharedOpenGLView().setListener(nullptr);
     if (m_rootLayer)
         m_rootLayer->setBridge(nullptr, nullptr);
-    // Items that outlive the wrapper must not call back into it: drop the managers' connections.
+    // Items that outlive the wrapper must not call back into it: drop the managers' connections and
+    // this wrapper's listeners (the followed items are all alive: destroyed ones are forgotten).
+    for (QObject* followed : std::as_const(m_followed))
+        QQuickItemPrivate::get(static_cast<QQuickItem*>(followed))
+            ->removeItemChangeListener(m_treeListener.get(), kFollowedChanges);
+    m_followed.clear();
     for (AbstractCCNodeManager* manager : m_managers)
         delete manager;
     m_managers.clear();
@@ -249,9 +277,7 @@ void Cocos2DWrapper::follow(QQuickItem* item) {
     if (m_followed.contains(item))
         return;
     m_followed.insert(item);
-    connect(item, &QQuickItem::childrenChanged, this, [this, item] { markTreeChanged(item); });
-    connect(item, &QQuickItem::parentChanged, this, [this, item] { markTreeChanged(item); });
-    connect(item, &QObject::destroyed, this, &Cocos2DWrapper::forgetFollowed);
+    QQuickItemPrivate::get(item)->addItemChangeListener(m_treeListener.get(), kFollowedChanges);
 }
 
 void Cocos2DWrapper::markTreeChanged(QQuickItem* item) {

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QSet>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <cocos2d.h>
@@ -162,6 +163,9 @@ private:
     // The node item's node hangs under: its parent item's node, made now when that item had nothing to
     // draw so far; null for the root layer.
     cocos2d::CCNode* parentNodeFor(QQuickItem* item, QObject** parentItem);
+    // Tells the wrapper about followed items' child and parent changes and their destruction: a Qt
+    // Quick item change listener, called by the item itself, so that following needs no connection.
+    class TreeListener;
     void follow(QQuickItem* item);
     void markTreeChanged(QQuickItem* item);
     void forgetFollowed(QObject* object);
@@ -191,6 +195,7 @@ private:
     QHash<QObject*, Placement> m_placements;      // nodes the bridge placed in the tree itself
     QHash<QObject*, cocos2d::CCNode*> m_detached; // placed nodes out of the tree (one reference held)
     QSet<QObject*> m_followed;                    // items whose children and parent are followed
+    std::unique_ptr<TreeListener> m_treeListener; // listens to every followed item
     QSet<QObject*> m_treeChanged;                 // followed items whose parent or children changed
     std::vector<QQuickItem*> m_treeChangedOrder;
     std::vector<std::pair<int, QQuickItem*>> m_treeChangedByDepth; // reused by the tick
