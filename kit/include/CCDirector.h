@@ -8,8 +8,15 @@
 // the last drawn frame, while dt, the scheduler, actions and frame-rate accounting run as in any frame. It
 // owns the scheduler and the action manager. Sizes are points
 // (= pixels on this platform).
+//
+// A drawn frame redraws only the region that changed (CCFrameDamage) when the view keeps its picture
+// between frames (CCEGLView::keepsPictureBetweenFrames): the region is cleared and the tree drawn into
+// it under the scissor, and only the region is presented. It is drawn whole (and swapped) for the
+// first frame, a scene switch, a window event, a change that cannot say where it is, a switch of the
+// depth test, the FPS label, or when LUMO_KIT_FULL_FRAMES=1 is in the environment.
 #pragma once
 
+#include "CCFrameDamage.h"
 #include "CCGeometry.h"
 #include "CCObject.h"
 
@@ -87,6 +94,13 @@ public:
     unsigned getTotalFrames() const { return m_totalFrames; }
     unsigned getDrawnFrames() const { return m_drawnFrames; } // frames drawn (each swapped once)
     unsigned getDrawCallsOfLastDrawnFrame() const { return m_lastDrawCalls; }
+    // Off: every drawn frame is drawn whole (as with LUMO_KIT_FULL_FRAMES=1).
+    void setPartialFrames(bool on) { m_partialFrames = on; }
+    bool partialFrames() const { return m_partialFrames; }
+    // The pixel rectangles (x, y from the bottom-left, width, height) the last drawn frame redrew;
+    // none when it was drawn whole (or, drawn in part, changed nothing on screen).
+    int presentRegionCount() const { return m_presentRegionCount; }
+    const int* presentRegion(int i) const { return m_presentRegion + 4 * i; }
     ccTime getDeltaTime() const { return m_dt; }
 
 private:
@@ -94,12 +108,18 @@ private:
     ~CCDirector();
     void calculateDeltaTime();
     void accountFrame();
-    void drawTree();
+    void drawTree(const CCFrameDamage::Box& damage);
+    bool drawsPartially(const CCFrameDamage::Box& damage) const;
+    // False when the frame is better drawn whole (the region covers most of it).
+    bool drawRegions(const CCFrameDamage::Box& damage, GLbitfield clearBits);
+    void drawRegion(const int* rect, GLbitfield clearBits);
+    bool damageInPixels(const CCFrameDamage::Box& box, int* rect) const;
     void drawFrame(); // clears and draws; the swap waits for presentDrawnFrame
     void drawFPSLabel();
     void applyDefaultGLState();
     // Depth test (and the clear of depth and stencil) only while some node has a vertex z.
-    void applyDepthTest();
+    // Returns true when it switched the test.
+    bool applyDepthTest();
 
     CCEGLView* m_view = nullptr;
     CCScheduler* m_scheduler = nullptr;
@@ -124,6 +144,13 @@ private:
     bool m_presentPending = false; // drawn, flushed, not swapped yet
     bool m_depthTest = true;       // GL_DEPTH_TEST as last set
     unsigned m_lastDrawCalls = 0;
+    static const int kMaxPresentRegions = 5;       // the damaged region and four sides of it
+    static constexpr float kDamageMargin = 2;      // points around the damaged region
+    static constexpr float kFullFrameShare = 0.7f; // of the window: a region this large is drawn whole
+    bool m_partialFrames = true;
+    int m_presentRegion[4 * kMaxPresentRegions] = {};
+    int m_presentRegionCount = 0;
+    bool m_partialFrame = false; // the last drawn frame redrew m_presentRegion only (maybe nothing)
     unsigned m_framesCounted = 0;
     double m_accumulated = 0;
     float m_frameRate = 0;

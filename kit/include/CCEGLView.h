@@ -52,7 +52,16 @@ public:
     CCSize getSize() const;      // client size in points
     CCSize getFrameSize() const; // drawable size in pixels
     void setScissorInPoints(float x, float y, float w, float h);
+    // Presents the whole picture. A GLX window that can copy part of its back buffer copies it all
+    // instead of swapping, so that the back buffer keeps the picture for the next frame.
     void swapBuffers();
+    // True when the picture drawn stays in the buffer drawn into, so that a frame may redraw and
+    // present only a region: a GLX window with GLX_MESA_copy_sub_buffer, or SDL's offscreen driver
+    // (a single pbuffer). SDL's own windows may discard the back buffer in a swap: false.
+    bool keepsPictureBetweenFrames() const { return m_keepsPicture; }
+    // Presents count rectangles of 4 ints (x, y from the bottom-left, width, height; pixels): copied
+    // from the back buffer on GLX, a swap elsewhere (which the offscreen driver's pbuffer ignores).
+    void presentRegion(const int* rects, int count);
     unsigned swapCount() const { return m_swaps; } // pictures presented since the program started
     void setTitle(const char* title);
     SDL_Window* getSDLWindow() const { return m_window; }
@@ -88,6 +97,7 @@ private:
     CCEGLViewListener* m_listener = nullptr;
     unsigned m_generation = 0;
     unsigned m_swaps = 0;
+    bool m_keepsPicture = false;
     bool m_minimizeable = true, m_maximizeable = false, m_resizeable = false;
     bool m_fullscreen = false;
     int m_savedX = 0, m_savedY = 0, m_savedW = 0, m_savedH = 0;

@@ -4,6 +4,7 @@
 // rotation is in degrees, clockwise positive.
 #pragma once
 
+#include "CCFrameDamage.h"
 #include "CCGeometry.h"
 #include "CCObject.h"
 
@@ -101,7 +102,7 @@ public:
     void setIsDrawableNode(bool drawable) {
         if (drawable != m_drawable) {
             m_drawable = drawable;
-            ccMarkFrameDirty();
+            appearanceChanged();
         }
     }
     bool getIsDrawableNode() const { return m_drawable; }
@@ -141,7 +142,12 @@ public:
         CCNode* owner;
         bool changed; // the owner's world transform changed in this visit
         const VisitFrame* outer;
+        mutable CCFrameDamage::Box drawn; // where the owner's subtree drew, so far in this visit
     };
+    // Where the node's own draw() put its quads in its last visit (CCFrameDamage's space), and where
+    // its whole subtree did; unbounded when a draw used GL itself (beginCustomDraw), empty when hidden.
+    const CCFrameDamage::Box& getDrawnBoxOfVisit() const { return m_drawnBox; }
+    const CCFrameDamage::Box& getSubtreeBoxOfVisit() const { return m_subtreeBox; }
     float getWorldZOfVisit() const { return m_worldZ; }
 
     // --- CPU transforms (computed on demand, always current) ---
@@ -182,10 +188,18 @@ protected:
     void updateWorldTransform();
     // True when draw() must recompute what it derived from the world transform.
     bool worldTransformChanged() const { return m_worldChanged; }
+    // The subtree moves: what it drew is damaged now, where it draws next is found by the next visit
+    // (its world transform changes).
     void transformChanged() {
         m_transformDirty = true;
         m_transformCacheValid = false;
-        ccMarkFrameDirty();
+        CCFrameDamage::add(m_subtreeBox);
+    }
+    // What the node's own draw() shows changed (colour, opacity, picture, blend, ...): the box it drew
+    // last is damaged now, and the next visit damages the box it draws then.
+    void appearanceChanged() {
+        m_appearanceChanged = true;
+        CCFrameDamage::add(m_drawnBox);
     }
     void setGeometryValue(float& field, float value) {
         if (field != value) {
@@ -225,6 +239,9 @@ protected:
     CCAffineTransform m_world = {1, 0, 0, 1, 0, 0};
     float m_worldZ = 0;
     const CCNode* m_worldParent = nullptr; // the frame owner m_world was computed under; null: outermost
+    CCFrameDamage::Box m_drawnBox;         // see getDrawnBoxOfVisit
+    CCFrameDamage::Box m_subtreeBox;       // see getSubtreeBoxOfVisit
+    bool m_appearanceChanged = true;       // since the last draw(); a new node is drawn anew
 
 private:
     static int s_nodesWithVertexZ;

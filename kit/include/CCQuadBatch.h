@@ -14,6 +14,7 @@
 // Single-threaded, like all of the kit; needs a current GL context while quads are added or flushed.
 #pragma once
 
+#include "CCFrameDamage.h"
 #include "CCGeometry.h"
 #include "ccTypes.h"
 
@@ -33,7 +34,21 @@ public:
             switchTo(texture, blend);
         }
         m_quads.push_back(quad);
+        m_drawnBox.addPoint(quad.bl.x, quad.bl.y);
+        m_drawnBox.addPoint(quad.br.x, quad.br.y);
+        m_drawnBox.addPoint(quad.tl.x, quad.tl.y);
+        m_drawnBox.addPoint(quad.tr.x, quad.tr.y);
     }
+    // The box of the quads added (and the custom draws begun) since the last take; take resets it.
+    // CCNode::visit brackets each node's draw() with them to learn where the node drew.
+    CCFrameDamage::Box takeDrawnBox() {
+        const CCFrameDamage::Box box = m_drawnBox;
+        m_drawnBox = CCFrameDamage::Box();
+        return box;
+    }
+    void restoreDrawnBox(const CCFrameDamage::Box& box) { m_drawnBox = box; }
+    // A draw whose extent the batch does not see (GL calls of a node's own): unbounded.
+    void addUnboundedDraw() { m_drawnBox.unbounded = true; }
     void flush(); // draws what was collected; nothing when empty
     // out = quad with its corners transformed by t and their z set to z.
     static void transformQuad(const ccV3F_C4B_T2F_Quad& quad, const CCAffineTransform& t, float z,
@@ -59,6 +74,7 @@ private:
     std::vector<GLushort> m_indices;         // two triangles per quad, made once
     GLuint m_texture = 0;
     ccBlendFunc m_blend = kCCBlendFuncPremultiplied;
+    CCFrameDamage::Box m_drawnBox;
     GLuint m_whiteTexture = 0;
     unsigned m_whiteTextureContext = 0;
     static unsigned s_drawCalls;

@@ -33,6 +33,7 @@ private:
     GLuint m_fbo = 0;
     GLuint m_depthStencil = 0;
     GLint m_oldFbo = 0;
+    GLboolean m_oldScissor = GL_FALSE;
     GLint m_oldViewport[4] = {};
     unsigned m_generation = 0;
     int m_width = 0, m_height = 0;

@@ -40,7 +40,7 @@ public:
     bool isFlipY() const { return m_flipY; }
     void setBlendFunc(const ccBlendFunc& blend) {
         m_blend = blend;
-        ccMarkFrameDirty();
+        quadChanged();
     }
     ccBlendFunc getBlendFunc() const { return m_blend; }
     // What draw() hands to CCQuadBatch: kCCBlendFuncOpaque (no blending) for an opaque texture shown
@@ -78,7 +78,11 @@ protected:
     void updateQuadColor();
     void quadChanged() {
         m_quadDirty = true;
-        ccMarkFrameDirty();
+        if (m_batchNode) {
+            ccMarkFrameDirty(); // drawn by the batch node, which does not say where each sprite lies
+        } else {
+            appearanceChanged();
+        }
     }
 
     CCTexture2D* m_texture = nullptr;

@@ -95,8 +95,15 @@ inline bool& ccFrameDirtyFlag() {
     static bool dirty = true;
     return dirty;
 }
+// Set with the dirty flag by changes that cannot say where on screen they are (see CCFrameDamage):
+// the next frame is drawn whole. Starts set, for the first frame.
+inline bool& ccFrameDamageUnboundedFlag() {
+    static bool unbounded = true;
+    return unbounded;
+}
 inline void ccMarkFrameDirty() {
     ccFrameDirtyFlag() = true;
+    ccFrameDamageUnboundedFlag() = true;
 }
 
 } // namespace cocos2d

@@ -12,7 +12,11 @@
 
 #include <QtCore/QDebug>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace cocos2d {
 
@@ -53,7 +57,10 @@ void CCDirector::purgeSharedDirector() {
     delete d;
 }
 
-CCDirector::CCDirector() : m_scheduler(new CCScheduler()), m_actionManager(new CCActionManager()) {}
+CCDirector::CCDirector() : m_scheduler(new CCScheduler()), m_actionManager(new CCActionManager()) {
+    const char* full = std::getenv("LUMO_KIT_FULL_FRAMES");
+    m_partialFrames = !(full && *full && std::strcmp(full, "0") != 0);
+}
 
 CCDirector::~CCDirector() {
     m_scheduler->release();
@@ -211,6 +218,7 @@ void CCDirector::drawScene() {
 
 void CCDirector::drawSceneWithoutTick() {
     presentDrawnFrame();
+    ccMarkFrameDirty(); // drawn whole: the window may have lost its picture
     drawFrame();
     presentDrawnFrame();
 }
@@ -220,7 +228,14 @@ void CCDirector::presentDrawnFrame() {
         return;
     }
     m_presentPending = false;
-    if (m_view) {
+    if (!m_view) {
+        return;
+    }
+    if (m_partialFrame) {
+        if (m_presentRegionCount > 0) { // none: the frame changed nothing on screen
+            m_view->presentRegion(m_presentRegion, m_presentRegionCount);
+        }
+    } else {
         m_view->swapBuffers();
     }
 }
@@ -228,13 +243,17 @@ void CCDirector::presentDrawnFrame() {
 void CCDirector::drawFrame() {
     // Cleared first: a draw that changes what the next frame shows marks it dirty again.
     ccFrameDirtyFlag() = false;
+    const CCFrameDamage::Box damage = CCFrameDamage::pending();
+    CCFrameDamage::clearPending();
     CCQuadBatch::resetDrawCalls();
-    drawTree();
+    drawTree(damage);
     if (m_displayFPS) {
         // The label's new text is drawn in this frame: it does not ask for another one.
         const bool frameDirty = ccFrameDirtyFlag();
+        const bool unbounded = ccFrameDamageUnboundedFlag();
         drawFPSLabel();
         ccFrameDirtyFlag() = frameDirty;
+        ccFrameDamageUnboundedFlag() = unbounded;
     }
     m_lastDrawCalls = CCQuadBatch::drawCalls();
     ++m_drawnFrames;
@@ -246,16 +265,56 @@ void CCDirector::drawFrame() {
     }
 }
 
-void CCDirector::drawTree() {
+bool CCDirector::damageInPixels(const CCFrameDamage::Box& box, int* rect) const {
+    // Points to pixels, rounded outwards with a pixel to spare (a sample on the box's edge, filtering
+    // across it), clipped to the drawable.
+    const CCSize pixels = m_view->getFrameSize();
+    const float sx = m_winSize.width > 0 ? pixels.width / m_winSize.width : 1;
+    const float sy = m_winSize.height > 0 ? pixels.height / m_winSize.height : 1;
+    const int w = static_cast<int>(pixels.width), h = static_cast<int>(pixels.height);
+    const int x0 = std::max(0, static_cast<int>(std::floor(box.x0 * sx)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(box.y0 * sy)) - 1);
+    const int x1 = std::min(w, static_cast<int>(std::ceil(box.x1 * sx)) + 1);
+    const int y1 = std::min(h, static_cast<int>(std::ceil(box.y1 * sy)) + 1);
+    if (box.isEmpty() || x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    rect[0] = x0;
+    rect[1] = y0;
+    rect[2] = x1 - x0;
+    rect[3] = y1 - y0;
+    return true;
+}
+
+bool CCDirector::drawsPartially(const CCFrameDamage::Box& damage) const {
+    if (damage.unbounded || !m_partialFrames || !m_view->keepsPictureBetweenFrames() || m_nextScene ||
+        m_displayFPS) {
+        return false;
+    }
+    // Boxes are in the space of the model-view matrix the visit starts from: window points while it
+    // is the identity, as setProjection leaves it.
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    static const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    return std::equal(m, m + 16, identity);
+}
+
+void CCDirector::drawTree(const CCFrameDamage::Box& damage) {
+    m_presentRegionCount = 0;
+    m_partialFrame = false;
     if (!m_view || !m_view->isOpenGLReady()) {
         return;
     }
-    applyDepthTest();
+    const bool depthSwitched = applyDepthTest();
     // Without the depth test nothing reads the depth buffer, and clip nodes clear the stencil bits
     // they use themselves: the colour alone is cleared (a software rasteriser saves a pass over the
     // depth-stencil buffer).
-    glClear(m_depthTest ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
-                        : GL_COLOR_BUFFER_BIT);
+    const GLbitfield clearBits =
+        m_depthTest ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
+    if (!depthSwitched && drawsPartially(damage) && drawRegions(damage, clearBits)) {
+        return;
+    }
+    glClear(clearBits);
     if (m_nextScene) {
         CCScene* next = m_nextScene;
         m_nextScene = nullptr;
@@ -275,13 +334,105 @@ void CCDirector::drawTree() {
     }
 }
 
-void CCDirector::applyDepthTest() {
+namespace {
+// The parts of box d outside box r, as at most four boxes (below, above, left, right of r).
+int boxesOutside(const CCFrameDamage::Box& d, const CCFrameDamage::Box& r, CCFrameDamage::Box* out) {
+    if (d.x0 >= r.x1 || d.x1 <= r.x0 || d.y0 >= r.y1 || d.y1 <= r.y0) {
+        out[0] = d;
+        return 1;
+    }
+    int n = 0;
+    auto put = [&](float x0, float y0, float x1, float y1) {
+        if (x0 < x1 && y0 < y1) {
+            out[n] = CCFrameDamage::Box();
+            out[n].addPoint(x0, y0);
+            out[n].addPoint(x1, y1);
+            ++n;
+        }
+    };
+    const float midY0 = std::max(d.y0, r.y0), midY1 = std::min(d.y1, r.y1);
+    put(d.x0, d.y0, d.x1, r.y0);
+    put(d.x0, r.y1, d.x1, d.y1);
+    put(d.x0, midY0, r.x0, midY1);
+    put(r.x1, midY0, d.x1, midY1);
+    return n;
+}
+} // namespace
+
+void CCDirector::drawRegion(const int* rect, GLbitfield clearBits) {
+    glScissor(rect[0], rect[1], rect[2], rect[3]);
+    glClear(clearBits);
+    if (m_runningScene) {
+        glPushMatrix();
+        m_runningScene->visit();
+        glPopMatrix();
+    }
+}
+
+bool CCDirector::drawRegions(const CCFrameDamage::Box& damage, GLbitfield clearBits) {
+    // The rest of the picture is the last frame's, kept by the view. The region is cleared and the
+    // whole tree drawn into it (what lies outside is cut by the scissor); it has a margin, so that a
+    // node that moves or grows a little stays inside it. The visit finds where moved and changed
+    // nodes draw now: what of that falls outside the region is drawn by more passes, one per side.
+    CCFrameDamage::Box region = damage;
+    if (!region.isEmpty()) {
+        region.x0 -= kDamageMargin;
+        region.y0 -= kDamageMargin;
+        region.x1 += kDamageMargin;
+        region.y1 += kDamageMargin;
+    }
+    const CCSize pixels = m_view->getFrameSize();
+    int* first = m_presentRegion;
+    const bool hasRegion = damageInPixels(region, first);
+    if (hasRegion && static_cast<float>(first[2]) * static_cast<float>(first[3]) >=
+                         kFullFrameShare * pixels.width * pixels.height) {
+        return false; // about the whole window: drawn whole, without the passes' overhead
+    }
+    m_partialFrame = true;
+    glEnable(GL_SCISSOR_TEST);
+    CCFrameDamage::resetDrawn();
+    if (hasRegion) {
+        m_presentRegionCount = 1;
+        drawRegion(first, clearBits);
+    } else {
+        // Nothing drawn before changed (a node was added or shown): a visit that draws nowhere
+        // finds where the new things draw.
+        static const int nowhere[4] = {0, 0, 0, 0};
+        drawRegion(nowhere, 0);
+    }
+    const CCFrameDamage::Box drawn = CCFrameDamage::drawn();
+    if (drawn.unbounded) {
+        // Somewhere, unknown where: the whole drawable.
+        first[0] = first[1] = 0;
+        first[2] = static_cast<int>(pixels.width);
+        first[3] = static_cast<int>(pixels.height);
+        m_presentRegionCount = 1;
+        drawRegion(first, clearBits);
+    } else if (!region.contains(drawn)) {
+        CCFrameDamage::Box outside[4];
+        const int n = hasRegion ? boxesOutside(drawn, region, outside) : 1;
+        if (!hasRegion) {
+            outside[0] = drawn;
+        }
+        for (int i = 0; i < n && m_presentRegionCount < kMaxPresentRegions; ++i) {
+            int* rect = m_presentRegion + 4 * m_presentRegionCount;
+            if (damageInPixels(outside[i], rect)) {
+                ++m_presentRegionCount;
+                drawRegion(rect, clearBits);
+            }
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    return true;
+}
+
+bool CCDirector::applyDepthTest() {
     // Every quad lies at depth 0 while no node has a vertex z, and GL_LEQUAL passes equal depths: the
     // picture is the same without the test, which costs a software rasteriser a read and a write of
     // the depth buffer for every fragment.
     const bool wanted = CCNode::nodesWithVertexZ() > 0;
     if (wanted == m_depthTest) {
-        return;
+        return false;
     }
     m_depthTest = wanted;
     if (wanted) {
@@ -289,6 +440,7 @@ void CCDirector::applyDepthTest() {
     } else {
         glDisable(GL_DEPTH_TEST);
     }
+    return true; // the depth buffer outside any region was not kept up to date: a full frame
 }
 
 void CCDirector::accountFrame() {

@@ -265,8 +265,10 @@ void CCLabelTTF::renderTextureForThisFrame() {
     // The change that asked for the texture already made this frame dirty; the new texture and quad
     // are drawn now and do not ask for another frame.
     const bool frameDirty = ccFrameDirtyFlag();
+    const bool unbounded = ccFrameDamageUnboundedFlag();
     renderTexture();
     ccFrameDirtyFlag() = frameDirty;
+    ccFrameDamageUnboundedFlag() = unbounded;
 }
 
 } // namespace cocos2d

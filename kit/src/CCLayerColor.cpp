@@ -59,7 +59,7 @@ void CCLayerColor::updateVertices() {
     m_quad.tl = ccV3F_C4B_T2F{0, h, 0, c, 0, 0};
     m_quad.tr = ccV3F_C4B_T2F{w, h, 0, c, 0, 0};
     m_quadDirty = true;
-    ccMarkFrameDirty();
+    appearanceChanged();
 }
 
 void CCLayerColor::draw() {

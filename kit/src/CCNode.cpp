@@ -93,7 +93,9 @@ void CCNode::addChild(CCNode* child, int z, int tag) {
 }
 
 void CCNode::insertChild(CCNode* child, int z) {
-    ccMarkFrameDirty();
+    // A child put into its place again changes the picture where it drew; a new child is found by
+    // the next visit (addChild marks its transform changed).
+    CCFrameDamage::add(child->m_subtreeBox);
     child->m_zOrder = z;
     auto pos = std::upper_bound(m_children.begin(), m_children.end(), z,
                                 [](int zz, const CCNode* n) { return zz < n->m_zOrder; });
@@ -120,7 +122,7 @@ void CCNode::detachChild(CCNode* child, bool cleanup) {
     }
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it != m_children.end()) {
-        ccMarkFrameDirty();
+        CCFrameDamage::add(child->m_subtreeBox);
         m_children.erase(it);
         child->m_parent = nullptr;
         if (s_frame) {
@@ -197,7 +199,12 @@ float CCNode::effectiveRotation() const {
 void CCNode::setIsVisible(bool visible) {
     if (visible != m_visible) {
         m_visible = visible;
-        ccMarkFrameDirty();
+        // Hidden: what it drew is damaged. Shown: the visit brings the subtree's world transforms
+        // up to date, so every node of it is drawn anew and damages where it draws.
+        CCFrameDamage::add(m_subtreeBox);
+        if (visible) {
+            m_transformDirty = true;
+        }
     }
 }
 
@@ -293,10 +300,11 @@ void CCNode::visit() {
         if (outer && outer->changed) {
             m_transformDirty = true;
         }
+        m_subtreeBox = CCFrameDamage::Box();
         return;
     }
     updateWorldTransform();
-    const VisitFrame frame = {this, m_worldChanged, outer};
+    const VisitFrame frame = {this, m_worldChanged, outer, CCFrameDamage::Box()};
     s_frame = &frame;
     const size_t base = s_visitStack.size();
     size_t firstNonNegative = base;
@@ -308,13 +316,30 @@ void CCNode::visit() {
     }
     const size_t end = s_visitStack.size();
     visitRange(base, firstNonNegative);
+    // Cleared before draw(): a change that draw() makes is drawn in the next frame.
+    const bool drawnAnew = m_appearanceChanged || m_worldChanged;
+    m_appearanceChanged = false;
     if (m_drawable) {
+        CCQuadBatch& batch = CCQuadBatch::shared();
+        const CCFrameDamage::Box outerDraw = batch.takeDrawnBox(); // of a node drawing this one itself
         draw();
+        m_drawnBox = batch.takeDrawnBox();
+        batch.restoreDrawnBox(outerDraw);
+        if (drawnAnew) {
+            CCFrameDamage::addDrawn(m_drawnBox);
+        }
+        frame.drawn.unite(m_drawnBox);
+    } else {
+        m_drawnBox = CCFrameDamage::Box();
     }
     visitRange(firstNonNegative, end);
     s_visitStack.resize(base);
     s_frame = outer;
     m_transformDirty = false;
+    m_subtreeBox = frame.drawn;
+    if (outer) {
+        outer->drawn.unite(m_subtreeBox);
+    }
     if (!outer) {
         CCQuadBatch::shared().flush();
         releaseRemovedDuringVisit();
@@ -340,14 +365,18 @@ void CCNode::visitInOwnSpace(CCNode* other) {
     }
     const VisitFrame* outer = s_frame;
     updateWorldTransform(); // this node's own visit recomputes again: its dirty mark stays until then
-    const VisitFrame frame = {this, m_worldChanged, outer};
+    const VisitFrame frame = {this, m_worldChanged, outer, CCFrameDamage::Box()};
     s_frame = &frame;
     other->visit();
     s_frame = outer;
+    if (outer) {
+        outer->drawn.unite(frame.drawn);
+    }
 }
 
 void CCNode::beginCustomDraw() {
     CCQuadBatch::shared().flush();
+    CCQuadBatch::shared().addUnboundedDraw();
     CCQuadBatch::countDrawCalls(1);
     const CCAffineTransform& t = m_world;
     const GLfloat m[16] = {t.a, t.b, 0, 0, t.c, t.d, 0, 0, 0, 0, 1, 0, t.tx, t.ty, m_worldZ, 1};

@@ -100,6 +100,9 @@ void CCRenderTexture::begin() {
         return;
     }
     m_active = true;
+    // A frame that redraws a region scissors the window; the target is drawn whole.
+    m_oldScissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &m_oldFbo);
     glGetIntegerv(GL_VIEWPORT, m_oldViewport);
     gl->bindFramebuffer(GL_FRAMEBUFFER_OES, m_fbo);
@@ -142,6 +145,12 @@ void CCRenderTexture::end(bool restoreViewport) {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     gl->bindFramebuffer(GL_FRAMEBUFFER_OES, static_cast<GLuint>(m_oldFbo));
+    if (m_oldScissor) {
+        glEnable(GL_SCISSOR_TEST);
+    }
+    // The nodes drawn into the target noted where they drew in its space, and sprites showing the
+    // target show new content: the next frame is drawn whole (and notes the window's places again).
+    ccMarkFrameDirty();
     if (restoreViewport) {
         glViewport(m_oldViewport[0], m_oldViewport[1], m_oldViewport[2], m_oldViewport[3]);
     }

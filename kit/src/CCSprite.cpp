@@ -251,7 +251,13 @@ const ccV3F_C4B_T2F_Quad& CCSprite::getQuad() {
 }
 
 void CCSprite::draw() {
-    if (m_batchNode || !m_texture) {
+    if (m_batchNode) {
+        // Its quad is drawn by the batch node, placed from transforms the visit does not track: a
+        // change of this sprite's place damages the whole frame.
+        CCQuadBatch::shared().addUnboundedDraw();
+        return;
+    }
+    if (!m_texture) {
         return;
     }
     if (m_texture->getSampleName() != m_sampledName) {

@@ -153,6 +153,9 @@ private slots:
     void aDrawnFrameIsPresentedOnceAfterTheNextTick() {
         CCEGLView& view = CCEGLView::sharedOpenGLView();
         CCDirector* director = CCDirector::sharedDirector();
+        // Drawn (an earlier row may have turned it off): a frame that changes nothing on screen
+        // presents nothing.
+        m_tree.layer->setIsDrawableNode(true);
         frame();
         frame();
         m_tree.layer->setPosition(ccp(3, 4));

@@ -87,6 +87,9 @@ bool CCEGLView::Create(const char* title, int width, int height) {
         SDL_GL_SetSwapInterval(0); // the application loop paces itself
     }
     SDL_SetWindowResizable(m_window, m_resizeable ? SDL_TRUE : SDL_FALSE);
+    // A GLX window that copies from its back buffer never swaps it; SDL's offscreen driver draws into
+    // one pbuffer. Either keeps the last picture for a frame that redraws part of it.
+    m_keepsPicture = m_glx ? m_glx->canCopySubBuffer() : driver && std::strcmp(driver, "offscreen") == 0;
     ++m_generation;
     m_fullscreen = false;
     if (!m_touchSet) {
@@ -97,6 +100,7 @@ bool CCEGLView::Create(const char* title, int width, int height) {
 }
 
 void CCEGLView::release() {
+    m_keepsPicture = false;
     delete m_glx;
     m_glx = nullptr;
     if (m_context) {
@@ -223,7 +227,11 @@ void CCEGLView::setScissorInPoints(float x, float y, float w, float h) {
 }
 
 void CCEGLView::swapBuffers() {
-    if (m_glx) {
+    if (m_glx && m_glx->canCopySubBuffer()) {
+        const CCSize pixels = getFrameSize();
+        m_glx->copySubBuffer(0, 0, static_cast<int>(pixels.width), static_cast<int>(pixels.height));
+        ++m_swaps;
+    } else if (m_glx) {
         m_glx->swapBuffers();
         ++m_swaps;
     } else if (m_window && m_context) {
@@ -234,6 +242,18 @@ void CCEGLView::swapBuffers() {
         SDL_GL_SwapWindow(m_window);
         ++m_swaps;
     }
+}
+
+void CCEGLView::presentRegion(const int* rects, int count) {
+    if (!m_glx || !m_glx->canCopySubBuffer()) {
+        swapBuffers();
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int* r = rects + 4 * i;
+        m_glx->copySubBuffer(r[0], r[1], r[2], r[3]);
+    }
+    ++m_swaps;
 }
 
 void CCEGLView::setTitle(const char* title) {

@@ -19,6 +19,7 @@ const int kContextEsProfileBit = 0x0004;
 using CreateContextAttribs = GLXContext (*)(Display*, GLXFBConfig, GLXContext, Bool, const int*);
 using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
 using SwapIntervalMesa = int (*)(unsigned int);
+using CopySubBufferMesa = void (*)(Display*, GLXDrawable, int, int, int, int);
 
 bool hasExtension(const char* extensions, const char* name) {
     if (!extensions)
@@ -129,6 +130,9 @@ CCGLXContext* CCGLXContext::create(SDL_Window* window) {
     result->m_display = display;
     result->m_window = xWindow;
     result->m_context = context;
+    if (hasExtension(extensions, "GLX_MESA_copy_sub_buffer"))
+        result->m_copySubBuffer = reinterpret_cast<void*>(
+            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
     return result;
 }
 
@@ -141,6 +145,12 @@ CCGLXContext::~CCGLXContext() {
 
 void CCGLXContext::swapBuffers() {
     glXSwapBuffers(static_cast<Display*>(m_display), m_window);
+}
+
+void CCGLXContext::copySubBuffer(int x, int y, int width, int height) {
+    if (m_copySubBuffer)
+        reinterpret_cast<CopySubBufferMesa>(m_copySubBuffer)(static_cast<Display*>(m_display), m_window, x, y,
+                                                             width, height);
 }
 
 void CCGLXContext::makeCurrent() {

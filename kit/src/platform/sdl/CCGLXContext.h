@@ -26,6 +26,10 @@ public:
     ~CCGLXContext(); // releases and destroys the context; the window stays
 
     void swapBuffers();
+    // GLX_MESA_copy_sub_buffer: copies a rectangle of the back buffer (pixels, origin bottom-left) to
+    // the window, after the GL commands issued so far; the back buffer keeps its content.
+    bool canCopySubBuffer() const { return m_copySubBuffer != nullptr; }
+    void copySubBuffer(int x, int y, int width, int height);
     void makeCurrent();
     // GL and extension entry points (glvnd's dispatch stubs), null when unknown.
     static void* procAddress(const char* name);
@@ -38,6 +42,7 @@ private:
     void* m_display = nullptr;  // Display*, owned by SDL
     unsigned long m_window = 0; // the X window id
     void* m_context = nullptr;  // GLXContext
+    void* m_copySubBuffer = nullptr;
 };
 
 } // namespace cocos2d
