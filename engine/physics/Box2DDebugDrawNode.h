@@ -19,9 +19,12 @@ public:
     // Size of the item in points (the background covers (0, 0) to (width, -height)).
     void setItemSize(float width, float height);
     // Multiplies every colour's alpha (0 to 1).
+    // The item sets it after every world step: only a new value is a change of the picture.
     void setOpacity(float opacity) {
-        m_opacity = opacity;
-        cocos2d::ccMarkFrameDirty();
+        if (opacity != m_opacity) {
+            m_opacity = opacity;
+            cocos2d::ccMarkFrameDirty();
+        }
     }
     float opacity() const { return m_opacity; }
 

@@ -103,8 +103,13 @@ void TestPhysicsDebugDraw::drawsFixturesWithGLES() {
     // The default GL state of the kit is back after the draw.
     QVERIFY(glIsEnabled(GL_TEXTURE_2D));
 
-    // Invisible at opacity 0.
+    // Invisible at opacity 0; the same opacity again (the item sets it after every step) is no change
+    // that asks for a frame.
     node->setOpacity(0);
+    QVERIFY(ccFrameDirtyFlag());
+    ccFrameDirtyFlag() = false;
+    node->setOpacity(0);
+    QVERIFY(!ccFrameDirtyFlag());
     glClear(GL_COLOR_BUFFER_BIT);
     itemNode->visit();
     glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
