@@ -1,10 +1,13 @@
 // Cost per frame of drawing N sprites of one texture through the kit (each a node with its own
 // transform, batched by the kit) against the floor: the same quads, already in window space, drawn
 // the fastest way GLES 1.1 allows, one glDrawElements for all of them from one interleaved vertex
-// array with no state changes. Runs headless (offscreen SDL) and prints milliseconds per frame, draw
-// calls per frame and the ratio. Two kit rows: every sprite moving each frame (all transforms and
-// quads recomputed) and nothing moving (retained quads only handed to the batch). Each figure is the
-// fastest of three rounds of 100 frames.
+// array with no state changes. The kit rows are the director's own frames (CCDirector::mainLoop: its
+// GL state, clear and present, the depth test off as no node has a vertex z), each drawn whole; the
+// floor clears and presents the same way. Runs headless (offscreen SDL) and prints milliseconds per
+// frame, draw calls per frame and the ratios. Kit rows: every sprite moving each frame (all transforms
+// and quads recomputed), nothing moving (retained quads only handed to the batch), and one sprite
+// moving in a frame that redraws only the region it changed (the director's ordinary frame when one
+// thing moves). Each figure is the fastest of three rounds of 100 frames.
 //
 // Run: LP_NUM_THREADS=2 taskset -c 2,3 build/bin/bench_kit_sprites
 #include "KitBench.h"
@@ -30,9 +33,13 @@ int main() {
         return 1;
     CCTexture2D* texture = KitBench::solidTexture(QImage::Format_ARGB32);
 
-    std::printf("%8s %12s %12s %12s %6s %6s %10s %10s\n", "sprites", "kit still", "kit moving", "floor",
-                "calls", "floor", "still/fl", "moving/fl");
-    std::printf("%8s %12s %12s %12s %6s %6s\n", "", "ms/frame", "ms/frame", "ms/frame", "kit", "calls");
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setDeltaTimeSource([] { return 1.0 / 60; });
+    CCEGLView& view = CCEGLView::sharedOpenGLView();
+    std::printf("%8s %12s %12s %12s %12s %6s %6s %10s %10s\n", "sprites", "kit still", "kit moving",
+                "one moving", "floor", "calls", "floor", "still/fl", "moving/fl");
+    std::printf("%8s %12s %12s %12s %12s %6s %6s\n", "", "ms/frame", "ms/frame", "ms/frame", "ms/frame",
+                "kit", "calls");
     for (int n : {1000, 5000}) {
         std::mt19937 random(42);
         std::uniform_real_distribution<float> x(0, kWidth), y(0, kHeight), angle(0, 360);
@@ -57,23 +64,33 @@ int main() {
             quads[static_cast<size_t>(i)] = q;
         }
         CCPoolManager::sharedPoolManager()->pop();
+        director->runWithScene(scene); // the second size replaces the first at its first frame
+        // A frame of the director's, drawn whole.
+        auto fullFrame = [&] {
+            ccMarkFrameDirty();
+            director->mainLoop();
+        };
 
-        unsigned kitCalls = 0;
-        const double kitStill = msPerFrame([&] {
-            KitBench::clearFrame();
-            CCQuadBatch::resetDrawCalls();
-            scene->visit();
-            kitCalls = CCQuadBatch::drawCalls();
-        });
+        const double kitStill = msPerFrame(fullFrame);
+        const unsigned kitCalls = director->getDrawCallsOfLastDrawnFrame();
         float step = 0;
         const double kitMoving = msPerFrame([&] {
-            KitBench::clearFrame();
             step = step > 0 ? -0.25f : 0.25f;
             for (CCSprite* sprite : sprites) {
                 sprite->setPosition(ccp(sprite->getPosition().x + step, sprite->getPosition().y));
             }
-            scene->visit();
+            fullFrame();
         });
+        const double oneMoving = msPerFrame([&] {
+            step = step > 0 ? -0.25f : 0.25f;
+            sprites[0]->setPosition(ccp(sprites[0]->getPosition().x + step, sprites[0]->getPosition().y));
+            director->mainLoop();
+        });
+        if (director->presentRegionCount() == 0 && view.keepsPictureBetweenFrames()) {
+            std::fprintf(stderr, "bench_kit_sprites: the frame with one sprite moving was drawn whole\n");
+            return 1;
+        }
+        director->presentDrawnFrame();
         // The floor: two triangles per quad from one index list, one call for all.
         std::vector<GLushort> indices;
         for (int i = 0; i < n; ++i) {
@@ -83,8 +100,10 @@ int main() {
             }
         }
         const GLsizei stride = sizeof(ccV3F_C4B_T2F);
+        // The director's GL state: no depth test, so that its clear is of the colour alone.
+        glDisable(GL_DEPTH_TEST);
         const double bare = msPerFrame([&] {
-            KitBench::clearFrame();
+            glClear(GL_COLOR_BUFFER_BIT);
             glBindTexture(GL_TEXTURE_2D, texture->getName());
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glVertexPointer(3, GL_FLOAT, stride, &quads[0].bl.x);
@@ -92,9 +111,11 @@ int main() {
             glTexCoordPointer(2, GL_FLOAT, stride, &quads[0].bl.u);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT,
                            indices.data());
+            view.swapBuffers();
         });
-        std::printf("%8d %12.3f %12.3f %12.3f %6u %6d %10.2f %10.2f\n", n, kitStill, kitMoving, bare,
-                    kitCalls, 1, kitStill / bare, kitMoving / bare);
+        std::printf("%8d %12.3f %12.3f %12.3f %12.3f %6u %6d %10.2f %10.2f\n", n, kitStill, kitMoving,
+                    oneMoving, bare, kitCalls, 1, kitStill / bare, kitMoving / bare);
+        std::fflush(stdout);
         scene->release();
     }
     texture->release();
