@@ -25,7 +25,8 @@ CCNode* CCVideoManager::createNode(QQuickItem* item, CCNode* parentNode) {
     connectItem(item, SIGNAL(pictureChanged()), SLOT(pictureChanged()));
     connectItem(item, SIGNAL(fillModeChanged()), SLOT(fillModeChanged()));
     applyOpacityRule(item, node, [sprite](GLubyte opacity) { sprite->setOpacity(opacity); });
-    layOut(item, sprite);
+    // A picture that came before the node (a paused video shown fullscreen) is shown now.
+    showPicture(qobject_cast<VideoViewItem*>(item), sprite);
     return node;
 }
 
@@ -35,9 +36,11 @@ CCSprite* CCVideoManager::spriteOf(CCNode* node) {
 
 void CCVideoManager::pictureChanged() {
     auto* item = qobject_cast<VideoViewItem*>(senderItem());
-    CCSprite* sprite = item ? spriteOf(nodeForItem(item)) : nullptr;
-    if (!sprite)
-        return;
+    if (CCSprite* sprite = item ? spriteOf(nodeForItem(item)) : nullptr)
+        showPicture(item, sprite);
+}
+
+void CCVideoManager::showPicture(VideoViewItem* item, CCSprite* sprite) {
     const QImage& picture = item->playback()->picture();
     CCTexture2D* texture = m_textures.value(item, nullptr);
     if (!picture.isNull()) {

@@ -2,6 +2,8 @@
 
 #include "AbstractCCNodeManager.h"
 
+class VideoViewItem;
+
 namespace cocos2d {
 class CCSprite;
 class CCTexture2D;
@@ -35,6 +37,9 @@ public slots:
     void itemDestroyed(QObject* object) override;
 
 private:
+    // Writes the item's current picture into its texture (made or remade at the picture's size) and
+    // places the sprite.
+    void showPicture(VideoViewItem* item, cocos2d::CCSprite* sprite);
     // Places the sprite by the item's layout; hidden while there is nothing to show.
     void layOut(QQuickItem* item, cocos2d::CCSprite* sprite);
     static cocos2d::CCSprite* spriteOf(cocos2d::CCNode* node);

@@ -3,6 +3,8 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <algorithm>
+
 namespace {
 // Qt Multimedia's FFmpeg back end decodes without any plug-ins of the system's media framework; it is
 // chosen unless the environment names another before the first player is made.
@@ -20,6 +22,8 @@ VideoPlayback::VideoPlayback(const char* who, QObject* parent)
     connect(m_sink, &QVideoSink::videoFrameChanged, this, &VideoPlayback::takeFrame, Qt::QueuedConnection);
     connect(&m_player, &QMediaPlayer::playbackStateChanged, this, &VideoPlayback::playbackStateChanged);
     connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &VideoPlayback::mediaStatusChanged);
+    connect(&m_player, &QMediaPlayer::positionChanged, this, &VideoPlayback::positionChanged);
+    connect(&m_player, &QMediaPlayer::durationChanged, this, &VideoPlayback::durationChanged);
     connect(&m_player, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString& message) { fail(message); });
 }
@@ -35,6 +39,7 @@ void VideoPlayback::load(const QUrl& url) {
     m_wantsPlay = false;
     m_stopRequested = false;
     m_restarting = false;
+    m_seekPending = false;
     m_errorString.clear();
     m_frameNumber = 0;
     m_picture = QImage();
@@ -67,8 +72,21 @@ void VideoPlayback::stop() {
     m_player.stop();
 }
 
+void VideoPlayback::seek(qint64 milliseconds) {
+    if (m_status != Ready)
+        return;
+    const qint64 duration = m_player.duration();
+    const qint64 position = std::clamp<qint64>(milliseconds, 0, duration > 0 ? duration : 0);
+    m_seekPending = m_player.playbackState() == QMediaPlayer::PausedState && position != m_player.position();
+    m_seekDeadline.setRemainingTime(2000);
+    m_player.setPosition(position);
+}
+
 bool VideoPlayback::awaitsFirstFrame() const {
     if (m_status == Loading)
+        return true;
+    if (m_seekPending && !m_seekDeadline.hasExpired() && m_status == Ready &&
+        m_player.playbackState() == QMediaPlayer::PausedState)
         return true;
     return m_status == Ready && m_picture.isNull() && m_player.playbackState() != QMediaPlayer::StoppedState;
 }
@@ -78,11 +96,15 @@ void VideoPlayback::takeFrame(const QVideoFrame& frame) {
         return;
     if (!m_converter.convert(frame, &m_picture))
         return; // an empty frame (a stop, a seek): the last picture stays
+    m_seekPending = false;
     ++m_frameNumber;
     emit pictureChanged();
 }
 
 void VideoPlayback::playbackStateChanged(QMediaPlayer::PlaybackState state) {
+    if (state != QMediaPlayer::PausedState)
+        m_seekPending = false;
+    emit playingChanged();
     if (m_status == Error || m_status == Null)
         return;
     if (m_status == Loading) {

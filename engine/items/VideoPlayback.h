@@ -2,6 +2,7 @@
 
 #include "VideoFrameConverter.h"
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QMediaPlayer>
 #include <QObject>
@@ -37,22 +38,33 @@ public:
     void pause();
     void stop();
     void setLooping(bool looping) { m_looping = looping; }
+    // Moves to a position in milliseconds (kept within the video); a paused video shows the picture
+    // there. Nothing before the source is open.
+    void seek(qint64 milliseconds);
 
     Status status() const { return m_status; }
     QString errorString() const { return m_errorString; }
     bool isPlaying() const { return m_player.playbackState() == QMediaPlayer::PlayingState; }
+    // Milliseconds; 0 while nothing is open.
+    qint64 position() const { return m_player.position(); }
+    qint64 duration() const { return m_player.duration(); }
     // The last decoded picture (RGBX8888), null before the first frame.
     const QImage& picture() const { return m_picture; }
     // Pictures delivered since the source was set.
     quint64 frameNumber() const { return m_frameNumber; }
     // Frames that went through Qt's allocating conversion (see VideoFrameConverter).
     int slowConversions() const { return m_converter.fallbackCount(); }
-    // True while the video is opening, or playing or paused without a picture yet.
+    // True while the video is opening, or playing or paused without a picture yet, or, for up to 2 s
+    // of wall-clock time, paused after a seek whose picture has not come yet (a paused player does not
+    // deliver one for every seek).
     bool awaitsFirstFrame() const;
 
 signals:
     void statusChanged();
     void pictureChanged();
+    void playingChanged();
+    void positionChanged();
+    void durationChanged();
     void started();
     void paused();
     void stopped();
@@ -79,8 +91,10 @@ private:
     Status m_status = Null;
     bool m_looping = false;
     bool m_stopRequested = false;
-    bool m_restarting = false; // a looping video going back to its start: no stopped() or started()
-    bool m_wantsPlay = false;  // play() called and neither pause() nor stop() since
+    bool m_restarting = false;     // a looping video going back to its start: no stopped() or started()
+    bool m_wantsPlay = false;      // play() called and neither pause() nor stop() since
+    bool m_seekPending = false;    // paused and sought: the picture at the new position is on its way
+    QDeadlineTimer m_seekDeadline; // how long a pending seek is waited for: not every seek brings one
     // The player's state reached while the source was still opening, reported when it is Ready.
     QMediaPlayer::PlaybackState m_stateWhileLoading = QMediaPlayer::StoppedState;
 };

@@ -243,6 +243,11 @@ void InputScript::pushText(const QString& text, unsigned windowId) {
     }
 }
 
+bool InputScript::hasEventsAt(unsigned frame) const {
+    return std::any_of(m_events.begin(), m_events.end(),
+                       [frame](const Event& e) { return e.frame == frame; });
+}
+
 void InputScript::deliverToKitWindow(unsigned frame) const {
     SDL_Window* window = cocos2d::CCEGLView::sharedOpenGLView().getSDLWindow();
     const Uint32 windowId = window ? SDL_GetWindowID(window) : 0;

@@ -62,6 +62,8 @@ public:
 
     const QList<Event>& events() const { return m_events; }
 
+    // True when some event is delivered before the given frame.
+    bool hasEventsAt(unsigned frame) const;
     // Delivers the events of the given frame.
     void deliverToKitWindow(unsigned frame) const;
     // The events carry timestampMs, the run's clock in milliseconds (a Flickable measures a flick's

@@ -356,6 +356,7 @@ int LumoApplication::startApplication() {
                 if (m_runOptions.frames && frame == lastFrame)
                     waitForVideoFrames();
                 if (m_inputScript) {
+                    waitForVideosBeforeInput(frame);
                     // Handled now, so that the frame they are meant for sees them.
                     m_inputScript->deliverToKitWindow(frame);
                     CCEGLView::sharedOpenGLView().pollEvents();
@@ -418,6 +419,8 @@ int LumoApplication::runQmlRenderer() {
     }
     for (unsigned frame = 0; (untilQuit || frame < frames) && m_appStarted; ++frame) {
         if (m_inputScript)
+            waitForVideosBeforeInput(frame);
+        if (m_inputScript)
             m_inputScript->deliverToQuickWindow(frame, m_view,
                                                 quint64(m_animationDriver
                                                             ? m_animationDriver->elapsed()
@@ -452,6 +455,18 @@ void LumoApplication::waitForVideoFrames() {
     if (!VideoViewItem::waitForFirstFrames(30000))
         qWarning("LumoApplication: WARNING: a video had shown no picture after 30 s; the screenshot is taken "
                  "without it");
+}
+
+void LumoApplication::waitForVideosBeforeInput(unsigned frame) {
+    // Scripted input meant for a video (a press on its controls) meets it open and showing the picture
+    // it has reached, however far the fixed-step frames have run ahead of the decoder's wall clock.
+    if (!m_inputScript->hasEventsAt(frame))
+        return;
+    if (!VideoViewItem::waitForFirstFrames(30000))
+        qWarning(
+            "LumoApplication: WARNING: a video had shown no picture after 30 s; the input of frame %u is "
+            "delivered without it",
+            frame);
 }
 
 void LumoApplication::paintQuickFrame() {

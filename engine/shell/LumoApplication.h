@@ -88,6 +88,8 @@ private:
     void paintQuickFrame();
     // Before the frame of the screenshot: lets every video show its first picture (bounded wait).
     void waitForVideoFrames();
+    // Before a scripted frame that has input: waits for every video's picture (see waitForVideoFrames).
+    void waitForVideosBeforeInput(unsigned frame);
     void applyRunOptionsAfterLoad();
     // LUMO_FRAMES, LUMO_FIXED_DT, LUMO_INPUT and LUMO_SCREENSHOT, for a game's own executable that
     // was given no run options (never in publish builds).

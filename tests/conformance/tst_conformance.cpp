@@ -453,6 +453,27 @@ void tst_Conformance::bothRenderersAgree_data() {
                                      "115,60=#ff0000", "200,30=#00ff00", "200,50=#ff0000", "200,70=#0000ff",
                                      "164,50=#202020", "200,20=#202020"}
         << QStringList{};
+    // A video's controls, pressed: paused by the button (its triangle shows), sought to 90 % on the bar
+    // (the blue part, the bar white up to x 106).
+    QTest::newRow("video controls: pause and seek")
+        << "video/controls.qml" << 10 << "video/controls.input"
+        << "" << 0.01 << QStringList{"60,50=#0000ff",  "60,80=#202020", "100,85=#ffffff",
+                                     "110,85=#606060", "23,85=#ffffff", "10,10=#203020"}
+        << QStringList{"conformance: paused"};
+    // The same video fullscreen: fitted on black over the whole window, above the blue button (which a
+    // press then does not reach), the controls along the window's bottom; the item's geometry unchanged.
+    QTest::newRow("video fullscreen: fitted over the window, with its controls")
+        << "video/controls.qml" << 14 << "video/fullscreen.input"
+        << "" << 0.01
+        << QStringList{"5,80=#000000",    "235,80=#000000",  "120,60=#0000ff",  "190,30=#0000ff",
+                       "120,140=#202020", "100,148=#ffffff", "225,148=#606060", "6,148=#ffffff"}
+        << QStringList{"conformance: fullscreen true, the item at 20 20 96 72", "conformance: paused"};
+    // Fullscreen and back (by a key): the scene shows again, the controls on the item.
+    QTest::newRow("video fullscreen and back")
+        << "video/controls.qml" << 8 << "video/windowed.input"
+        << "" << 0.01 << QStringList{"190,30=#4080e0", "5,80=#203020", "60,80=#202020", "130,120=#203020"}
+        << QStringList{"conformance: fullscreen true, the item at 20 20 96 72",
+                       "conformance: fullscreen false, the item at 20 20 96 72"};
 }
 
 void tst_Conformance::bothRenderersAgree() {

@@ -68,6 +68,7 @@ private slots:
     void badSourceFailsOnce_data();
     void badSourceFailsOnce();
     void cocosRendererShowsEachPicture();
+    void pausedSeekShowsThePictureThere();
 
 private:
     // A Video made from QML written in the clips folder (relative sources name clips there).
@@ -350,6 +351,23 @@ void tst_VideoViewItem::cocosRendererShowsEachPicture() {
     QVERIFY(manager->uploads() >= 2);
     harness.unload();
     QCOMPARE(manager->textureForItem(stretched), nullptr);
+}
+
+// Seeking a paused video forward shows the picture at the new place and keeps it paused.
+void tst_VideoViewItem::pausedSeekShowsThePictureThere() {
+    auto video = make("source: \"segments.mp4\"; autoPlay: true");
+    QVERIFY(video);
+    QSignalSpy playingChanged(video.get(), &VideoViewItem::playingChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(video->playing() && video->duration() > 1100, kWaitMs);
+    const qsizetype changes = playingChanged.count();
+    video->pause();
+    QTRY_VERIFY_WITH_TIMEOUT(!video->playing(), kWaitMs);
+    QCOMPARE(playingChanged.count(), changes + 1);
+    video->seek(1100);
+    QTRY_COMPARE_WITH_TIMEOUT(pictureColour(video.get()), Blue, kWaitMs);
+    QCOMPARE(video->position(), qint64(1100));
+    QVERIFY(!video->playing());
+    video->stop();
 }
 
 QTEST_MAIN(tst_VideoViewItem)
