@@ -101,6 +101,52 @@ QColor formatColor(const QTextCharFormat& format, const QColor& linkColor) {
     return QColor();
 }
 
+// The box of a run's glyphs, from each glyph's own box in its font (the run's coordinates); glyphs
+// without ink (spaces) add nothing.
+QRectF glyphBox(const QGlyphRun& run) {
+    const QRawFont font = run.rawFont();
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    QRectF box;
+    for (qsizetype i = 0, n = std::min(indexes.size(), positions.size()); i < n; ++i) {
+        const QRectF glyph = font.boundingRect(indexes[i]).translated(positions[i]);
+        box = box.isNull() ? glyph : box.united(glyph);
+    }
+    return box;
+}
+
+// The runs of one line in order, each with its colour, in boxes of the glyphs of one font and colour
+// next to each other: Qt Quick draws each such group as one node, its style's copies cut to the box.
+class LineBoxes {
+public:
+    void add(const QGlyphRun& run, const QColor& color, const QPointF& at) {
+        const QRectF box = glyphBox(run).translated(at);
+        if (!m_groups.empty() && m_groups.back().font == run.rawFont() && m_groups.back().color == color) {
+            Group& group = m_groups.back();
+            group.box = group.box.isNull() ? box : box.isNull() ? group.box : group.box.united(box);
+            ++group.runs;
+        } else {
+            m_groups.push_back({run.rawFont(), color, box, 1});
+        }
+    }
+    // Each run's box, in the order the runs were added.
+    QList<QRectF> boxes() const {
+        QList<QRectF> result;
+        for (const Group& group : m_groups)
+            result.insert(result.size(), group.runs, group.box);
+        return result;
+    }
+
+private:
+    struct Group {
+        QRawFont font;
+        QColor color;
+        QRectF box;
+        int runs;
+    };
+    std::vector<Group> m_groups;
+};
+
 } // namespace
 
 QuickTextLayout::QuickTextLayout(QQuickItem* item, double scale) : m_scale(scale > 0 ? scale : 1) {
@@ -178,6 +224,8 @@ void QuickTextLayout::takeLines(const QTextLayout& layout, int lines, const QPoi
         cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
         const double right = line.naturalTextRect().right();
         LineDecorations decorations;
+        LineBoxes boxes;
+        const size_t firstSpan = m_spans.size();
         for (size_t c = 0; c + 1 < cuts.size(); ++c) {
             QColor color;
             for (const QTextLayout::FormatRange& range : formats) {
@@ -187,7 +235,7 @@ void QuickTextLayout::takeLines(const QTextLayout& layout, int lines, const QPoi
                         color = own;
                 }
             }
-            Span span{line.glyphRuns(cuts[c], cuts[c + 1] - cuts[c]), color};
+            Span span{line.glyphRuns(cuts[c], cuts[c + 1] - cuts[c]), color, {}};
             // Decorations are bars, not the glyph runs' own.
             for (QGlyphRun& run : span.glyphs) {
                 // A run's bounding rectangle spans its glyphs' advances.
@@ -207,8 +255,15 @@ void QuickTextLayout::takeLines(const QTextLayout& layout, int lines, const QPoi
                 run.setUnderline(false);
                 run.setStrikeOut(false);
                 run.setOverline(false);
+                boxes.add(run, color, at);
             }
             m_spans.push_back(std::move(span));
+        }
+        const QList<QRectF> clips = boxes.boxes();
+        qsizetype next = 0;
+        for (size_t i = firstSpan; i < m_spans.size(); ++i) {
+            m_spans[i].clips = clips.mid(next, m_spans[i].glyphs.size());
+            next += m_spans[i].glyphs.size();
         }
         decorations.finish(at.y() + line.y() + line.ascent(), &m_bars);
     }
@@ -236,6 +291,7 @@ void QuickTextLayout::takeDocument(const QTextDocument& document, const QPointF&
         for (int i = 0; i < lines->lineCount(); ++i) {
             const QTextLine line = lines->lineAt(i);
             LineDecorations decorations;
+            LineBoxes boxes;
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
                 const QTextCharFormat format = fragment.charFormat();
@@ -244,6 +300,9 @@ void QuickTextLayout::takeDocument(const QTextDocument& document, const QPointF&
                 const int end = std::min(from + fragment.length(), line.textStart() + line.textLength());
                 if (start >= end)
                     continue;
+                const QColor own = colorOf(format, m_linkColor);
+                for (const QGlyphRun& run : line.glyphRuns(start, end - start))
+                    boxes.add(run, own, blockAt);
                 const double left = blockAt.x() + line.cursorToX(start);
                 const double right =
                     blockAt.x() + std::min(line.cursorToX(end), line.naturalTextRect().right());
@@ -262,6 +321,10 @@ void QuickTextLayout::takeDocument(const QTextDocument& document, const QPointF&
                     add(LineDecorations::Overline);
             }
             decorations.finish(blockAt.y() + line.y() + line.ascent(), &m_bars);
+            for (const QRectF& box : boxes.boxes()) {
+                if (m_documentClips.empty() || m_documentClips.back() != box)
+                    m_documentClips.push_back(box);
+            }
         }
     }
     QTextCursor all(m_document.get());
@@ -271,6 +334,26 @@ void QuickTextLayout::takeDocument(const QTextDocument& document, const QPointF&
     plain.setFontStrikeOut(false);
     plain.setFontOverline(false);
     all.mergeCharFormat(plain);
+    if (m_style == Normal)
+        return;
+    // Qt Quick draws every glyph's copies in the style's colour, coloured words and links too.
+    m_styleDocument.reset(m_document->clone());
+    m_styleDocument->setTextWidth(m_document->textWidth());
+    std::vector<std::pair<QTextFragment, QTextCharFormat>> coloured;
+    for (QTextBlock block = m_styleDocument->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush))
+                coloured.emplace_back(it.fragment(), it.fragment().charFormat());
+        }
+    }
+    // Formats are changed after the walk, which they would disturb.
+    for (auto& [fragment, format] : coloured) {
+        format.clearForeground();
+        QTextCursor cursor(m_styleDocument.get());
+        cursor.setPosition(fragment.position());
+        cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+    }
 }
 
 cocos2d::CCSize QuickTextLayout::pixelSize() const {
@@ -278,21 +361,45 @@ cocos2d::CCSize QuickTextLayout::pixelSize() const {
                            float(std::ceil(m_bounds.height() * m_scale - 1e-6)));
 }
 
-// One pass over everything drawn: in `only` (a style pass) or in each part's own colour.
-void QuickTextLayout::paintPass(QPainter& painter, const QColor* only) const {
+QRect QuickTextLayout::devicePixels(const QPainter& painter, const QRectF& rect) {
+    return painter.transform().mapRect(rect).toAlignedRect();
+}
+
+// One pass over everything drawn, moved by `offset`: in `only` (a style pass, each group of glyphs cut
+// to its box) or in each part's own colour.
+void QuickTextLayout::paintPass(QPainter& painter, const QColor* only, const QPointF& offset) const {
     auto colorFor = [&](const QColor& own) { return only ? *only : own.isValid() ? own : m_color; };
+    // Clips are set in device pixels, unmoved by the offset.
+    const QTransform transform = painter.transform();
+    auto clipTo = [&](const QRegion& pixels) {
+        painter.resetTransform();
+        painter.setClipRegion(pixels);
+        painter.setTransform(transform);
+    };
     for (const Span& span : m_spans) {
         painter.setPen(colorFor(span.color));
-        for (const QGlyphRun& run : span.glyphs)
-            painter.drawGlyphRun(m_linesAt, run);
+        for (qsizetype i = 0; i < span.glyphs.size(); ++i) {
+            if (only)
+                clipTo(devicePixels(painter, span.clips.value(i)));
+            painter.drawGlyphRun(m_linesAt + offset, span.glyphs[i]);
+        }
     }
+    if (only)
+        painter.setClipping(false);
     if (m_document) {
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette.setColor(QPalette::Text, only ? *only : m_color);
         context.palette.setColor(QPalette::Link, m_linkColor);
         painter.save();
-        painter.translate(m_documentAt);
-        m_document->documentLayout()->draw(&painter, context);
+        if (only) {
+            QRegion pixels;
+            for (const QRectF& box : m_documentClips)
+                pixels += devicePixels(painter, box);
+            clipTo(pixels);
+        }
+        painter.translate(m_documentAt + offset);
+        const QTextDocument& document = only && m_styleDocument ? *m_styleDocument : *m_document;
+        document.documentLayout()->draw(&painter, context);
         painter.restore();
     }
     // Qt Quick draws no decoration in the style's colour.
@@ -315,13 +422,10 @@ void QuickTextLayout::paint(QPainter& painter) const {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(m_scale, m_scale);
     painter.translate(-m_bounds.topLeft());
-    for (const QPointF& offset : styleOffsets(m_style)) {
-        painter.translate(offset);
-        paintPass(painter, &m_styleColor);
-        painter.translate(-offset);
-    }
+    for (const QPointF& offset : styleOffsets(m_style))
+        paintPass(painter, &m_styleColor, offset);
     for (int i = 0; i < ownPasses(m_style); ++i)
-        paintPass(painter, nullptr);
+        paintPass(painter, nullptr, QPointF());
     for (const auto& [rect, image] : m_images)
         painter.drawImage(rect, image);
 }

@@ -41,10 +41,13 @@ public:
     void paint(QPainter& painter) const override;
 
 private:
-    // Glyphs of one line drawn in one colour; an invalid colour is the text's own.
+    // Glyphs of one line drawn in one colour; an invalid colour is the text's own. Each run's copies
+    // in the style's colour are cut to `clips` (item coordinates, one per run): the box of the glyphs
+    // of one font and colour that lie next to each other on the line, as Qt Quick cuts them.
     struct Span {
         QList<QGlyphRun> glyphs;
         QColor color;
+        QList<QRectF> clips;
     };
     // An underline, strike-out or overline bar (item coordinates), in its text's colour.
     struct Bar {
@@ -54,7 +57,9 @@ private:
 
     void takeLines(const QTextLayout& layout, int lines, const QPointF& at);
     void takeDocument(const QTextDocument& document, const QPointF& at);
-    void paintPass(QPainter& painter, const QColor* only) const;
+    void paintPass(QPainter& painter, const QColor* only, const QPointF& offset) const;
+    // The device pixels that cover `rect` (item coordinates) at the painter's current transform.
+    static QRect devicePixels(const QPainter& painter, const QRectF& rect);
 
     double m_scale;
     QColor m_color, m_styleColor, m_linkColor;
@@ -67,4 +72,6 @@ private:
     std::vector<std::pair<QRectF, QImage>> m_images; // inline images of styled text
     std::unique_ptr<QTextDocument> m_document;       // rich text, its decorations drawn as bars
     QPointF m_documentAt;
+    std::vector<QRectF> m_documentClips;            // the document's glyphs in boxes as `Span::clips`
+    std::unique_ptr<QTextDocument> m_styleDocument; // the copy drawn in the style's colour alone
 };

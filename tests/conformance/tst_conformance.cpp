@@ -238,12 +238,18 @@ void tst_Conformance::bothRenderersAgree_data() {
         << QStringList{"113,228=#ff8000", "125,228=#008080", "185,222=#ff00ff", "185,232=#ffff00"}
         << QStringList{};
     // Decorations are drawn in the text's colour alone: underlines at one height along a line,
-    // strike-outs and overlines at their own glyphs' heights. Left to differ: the outline above a bold
-    // word of rich text and the sunken copy's edges (43 pixels); a bar one pixel off along one word
-    // fails.
+    // strike-outs and overlines at their own glyphs' heights; a bar one pixel off along one word fails.
     QTest::newRow("texts: justified, hinted, aliased, elided styled texts, styles and decorations")
         << "textstyles.qml" << 3 << ""
-        << "" << 0.0012 << QStringList{"230,150=#102030", "150,150=#102030"} << QStringList{};
+        << "" << 0.0 << QStringList{"230,150=#102030", "150,150=#102030"} << QStringList{};
+    // The copies of an outlined, raised or sunken text in its style's colour are cut to the box of the
+    // glyphs of one font and colour that lie next to each other on a line, as Qt Quick cuts them, and
+    // are all in the style's colour, coloured words and links too. Left to differ: the copy's row above
+    // the tallest glyph of a second line whose baseline lies a fraction below a whole pixel (4 pixels).
+    QTest::newRow("texts: outlined, raised and sunken plain, styled and rich texts")
+        << "textoutlines.qml" << 3 << ""
+        << "" << 0.00015 << QStringList{"230,110=#102030", "149,48=#f402f5", "92,36=#ff0000"}
+        << QStringList{};
     QTest::newRow("texts: narrower fitted texts, smaller minimum size, new line height and texts")
         << "textsizes.qml" << 20 << ""
         << "" << 0.0 << QStringList{"113,228=#ff8000", "185,232=#ffff00", "78,20=#102030"} << QStringList{};
