@@ -300,7 +300,7 @@ void QuickTextLayout::takeDocument(const QTextDocument& document, const QPointF&
                 const int end = std::min(from + fragment.length(), line.textStart() + line.textLength());
                 if (start >= end)
                     continue;
-                const QColor own = colorOf(format, m_linkColor);
+                const QColor own = formatColor(format, m_linkColor);
                 for (const QGlyphRun& run : line.glyphRuns(start, end - start))
                     boxes.add(run, own, blockAt);
                 const double left = blockAt.x() + line.cursorToX(start);
@@ -398,6 +398,8 @@ void QuickTextLayout::paintPass(QPainter& painter, const QColor* only, const QPo
             clipTo(pixels);
         }
         painter.translate(m_documentAt + offset);
+        // Qt Quick draws a rich text's inline images as image nodes that cover whole pixels.
+        painter.setRenderHint(QPainter::Antialiasing, false);
         const QTextDocument& document = only && m_styleDocument ? *m_styleDocument : *m_document;
         document.documentLayout()->draw(&painter, context);
         painter.restore();

@@ -5,7 +5,9 @@
 
 #include <cocos2d.h>
 
+#include <QDir>
 #include <QPainter>
+#include <QQuickItem>
 #include <QtTest>
 
 namespace {
@@ -68,6 +70,7 @@ private slots:
     void bothRenderersDrawAlike();
     void zChangeRestacksFlickableAndClippedItem();
     void changesRepaintOnlyWhatChanged();
+    void richTextImageFollowsBaseUrl();
 };
 
 void tst_BridgeDrawing::bothRenderersDrawAlike_data() {
@@ -337,6 +340,38 @@ Item { width: 200; height: 120
     QCOMPARE(QColor(image.pixel(25, 25)), QColor(0, 0, 255));
     roundedTexture->release();
     textTexture->release();
+}
+
+// A rich text's inline image is named relative to the text's baseUrl: a new baseUrl at run time shows
+// the picture of that name in the new folder.
+void tst_BridgeDrawing::richTextImageFollowsBaseUrl() {
+    QUrl folders[2];
+    const QColor colours[2] = {QColor(255, 0, 0), QColor(0, 0, 255)};
+    for (int i = 0; i < 2; ++i) {
+        const QString dir = QStringLiteral(LUMO_BINARY_DIR "/bridge-drawing-base%1").arg(i);
+        QDir().mkpath(dir);
+        QImage dot(12, 12, QImage::Format_RGB32);
+        dot.fill(colours[i]);
+        QVERIFY(dot.save(dir + QStringLiteral("/dot.png")));
+        folders[i] = QUrl::fromLocalFile(dir + QLatin1Char('/'));
+    }
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(QStringLiteral(R"(import QtQuick
+Item { width: 200; height: 120
+    Text { objectName: "text"; x: 10; y: 10; color: "white"; font.pixelSize: 16; textFormat: Text.RichText
+        baseUrl: "%1"; text: "a <img src='dot.png'> b" } })")
+                       .arg(folders[0].toString())));
+    h.frames(2);
+    QQuickItem* text = h.find("text");
+    const QImage before = h.grab();
+    // The image's middle: after "a " on the line's baseline.
+    const QPoint middle(10 + int(text->property("contentWidth").toDouble() / 2),
+                        10 + int(text->property("contentHeight").toDouble()) - 8);
+    QCOMPARE(QColor(before.pixel(middle)), colours[0]);
+    text->setProperty("baseUrl", folders[1]);
+    h.frames(2);
+    QCOMPARE(QColor(h.grab().pixel(middle)), colours[1]);
 }
 
 QTEST_MAIN(tst_BridgeDrawing)

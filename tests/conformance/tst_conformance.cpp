@@ -224,10 +224,11 @@ void tst_Conformance::bothRenderersAgree_data() {
                                      "135,65=#ffff00", "185,55=#ff00ff",  "185,65=#ffff00", "50,200=#3060c0",
                                      "11,176=#202020", "200,190=#fc0003", "200,229=#0300fc"}
         << QStringList{"conformance: list contentY 56, page contentY 0"};
-    // Texts are laid out by Qt's text layout in both renderers: only glyph and decoration edges may differ.
+    // Texts are laid out by Qt's text layout in both renderers, and their glyphs drawn by Qt's raster
+    // engine: no pixel may differ.
     QTest::newRow("texts: alignments, wrapping, elision, fonts, style, styled and rich text")
         << "texts.qml" << 3 << ""
-        << "" << 0.002 << QStringList{"12,40=#203040", "108,8=#203040", "150,180=#102030"} << QStringList{};
+        << "" << 0.0 << QStringList{"12,40=#203040", "108,8=#203040", "150,180=#102030"} << QStringList{};
     // What Qt Quick computes for a text is drawn as it computed it: the size fontSizeMode picks, line
     // heights and line counts of styled and rich text, decorations, links, paddings, inline images.
     // Both renderers draw these glyphs with Qt's raster engine at whole pixels, and every box is whole
@@ -250,6 +251,12 @@ void tst_Conformance::bothRenderersAgree_data() {
         << "textoutlines.qml" << 3 << ""
         << "" << 0.00015 << QStringList{"230,110=#102030", "149,48=#f402f5", "92,36=#ff0000"}
         << QStringList{};
+    // Inline images drawn at other sizes than their own, sampled as Qt Quick samples them; a rich
+    // text's images are placed at fractional positions and cover whole pixels, as Qt Quick's image
+    // nodes do.
+    QTest::newRow("texts: inline images shrunk and stretched in rich and styled text")
+        << "textimages.qml" << 3 << ""
+        << "" << 0.0 << QStringList{"5,5=#102030", "36,16=#ffff00", "34,5=#d50029"} << QStringList{};
     QTest::newRow("texts: narrower fitted texts, smaller minimum size, new line height and texts")
         << "textsizes.qml" << 20 << ""
         << "" << 0.0 << QStringList{"113,228=#ff8000", "185,232=#ffff00", "78,20=#102030"} << QStringList{};
