@@ -86,3 +86,46 @@ function(lumo_add_qtest name)
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;${T_ENV}"
     TIMEOUT 300)
 endfunction()
+
+# Compiles the QML documents and scripts among FILES (paths relative to SOURCE_DIR, which a resource
+# of target lists under PREFIX) ahead of time into QML byte code, and adds the byte code with its
+# loader to target: the QML engine then takes a document's byte code when it loads that resource
+# instead of parsing and compiling the document (what qt_add_qml_module does for a QML module, here
+# for documents loaded by URL). NAME names the loader (qInitResources_qmlcache_NAME). Other files in
+# FILES are skipped.
+function(lumo_add_qml_byte_code target name prefix source_dir)
+  get_target_property(qmlcachegen Qt6::qmlcachegen IMPORTED_LOCATION)
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/qmlcache-${name})
+  set(compiled_files)
+  set(resource_paths "")
+  foreach(f IN LISTS ARGN)
+    if(NOT f MATCHES "\\.(qml|js)$")
+      continue()
+    endif()
+    string(REGEX REPLACE "\\.(qml|js)$" "_\\1.cpp" compiled ${f})
+    set(compiled ${out_dir}/${compiled})
+    get_filename_component(compiled_dir ${compiled} DIRECTORY)
+    add_custom_command(
+      OUTPUT ${compiled}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${compiled_dir}
+      COMMAND ${qmlcachegen} --bare --only-bytecode --resource-path ${prefix}/${f} -o ${compiled}
+              ${source_dir}/${f}
+      DEPENDS ${source_dir}/${f} ${qmlcachegen}
+      COMMENT "Compiling ${f} to QML byte code"
+      VERBATIM)
+    list(APPEND compiled_files ${compiled})
+    string(APPEND resource_paths "${prefix}/${f}\n")
+  endforeach()
+  set(list_file ${out_dir}/resource_paths.rsp)
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "${resource_paths}" @ONLY)
+  set(loader ${out_dir}/${name}_qmlcache_loader.cpp)
+  add_custom_command(
+    OUTPUT ${loader}
+    COMMAND ${qmlcachegen} --resource-name qmlcache_${name} -o ${loader} @${list_file}
+    DEPENDS ${list_file} ${qmlcachegen}
+    COMMENT "Generating the loader of ${name}'s QML byte code"
+    VERBATIM)
+  set_source_files_properties(${compiled_files} ${loader} PROPERTIES SKIP_AUTOGEN ON)
+  target_sources(${target} PRIVATE ${compiled_files} ${loader})
+  target_link_libraries(${target} PRIVATE Qt6::QmlPrivate)
+endfunction()

@@ -23,7 +23,6 @@
 #include "InputScript.h"
 #include "LumoApplication.h"
 #include "LumoRunOptions.h"
-#include "PathResolver.h"
 #include "ProcessMemory.h"
 #include "System.h"
 
@@ -209,9 +208,9 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
 
-    PathResolver::setBaseDirectory(gameFolder);
+    // The game as it ships: its documents from the executable's resources (compiled to byte code at
+    // build time), its pictures and sounds from the files beside the executable (bin/qml).
     System::setConfigFile(configFile);
-    cocos2d::CCFileUtils::setResourceRoot(gameFolder.toStdString());
 
     InputScript player;
     QString error;
@@ -234,7 +233,7 @@ int main(int argc, char* argv[]) {
     mainThreadMs.reserve(frames + 1);
 
     LumoApplication app(argc, argv);
-    app.setMainQmlFileName(gameFolder + QStringLiteral("/FeatherFallMain.qml"));
+    app.setMainQmlFileName(QStringLiteral(":/qml/FeatherFallMain.qml"));
     app.setQmlRendererEnabled(false);
     LumoRunOptions options;
     options.frames = frames;
