@@ -15,6 +15,15 @@
 //        cleared for this run, so that the figures are the window's. Without a display it draws
 //        offscreen and says so. The first line names the video driver and Qt platform that ran.
 //
+// After the game it prints the CPU floor of this machine's GL: what the cheapest drawing of the game's
+// window costs, run as a child of this benchmark on the same cores (bench_featherfall --floor SECONDS
+// LAYERS BLEND): the kit's own window (640 x 960, the kit's context and present), at 60 frames per
+// second, each frame one full-screen textured quad per layer and nothing else: one opaque layer (the
+// play screen, whose background is one full-screen picture under small sprites), and two blended
+// layers (two screens cross-fading). It prints the share of one core of all threads and of the
+// software rasteriser's, and fails unless the last frame, read back, shows the picture. When the
+// floor alone is above 25 % of one core, no game drawn by this GL here can stay under that.
+//
 // Soak: bench_featherfall --soak FRAMES [--dt SECONDS] plays FRAMES frames at the wall clock (or, with
 // --dt, back to back with a fixed step, as scripted runs do), by a bot that steers the chicken towards
 // the nearest roost below it and starts the next game after each loss, and prints the resident memory
@@ -26,11 +35,13 @@
 #include "ProcessMemory.h"
 #include "System.h"
 
+#include <GLES/gl.h>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -43,8 +54,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -156,9 +169,114 @@ private:
     int m_games = 0;
 };
 
+// The floor child (see the header): seconds of frames at 60 Hz, layers full-screen quads each, blended
+// or opaque. Returns the exit code.
+int runFloor(int seconds, int layers, bool blend) {
+    const int width = 640, height = 960;
+    cocos2d::CCEGLView& view = cocos2d::CCEGLView::sharedOpenGLView();
+    if (!view.Create("FeatherFall floor", width, height)) {
+        std::fprintf(stderr, "bench_featherfall: the floor's window could not be opened\n");
+        return 1;
+    }
+    view.show();
+    // A picture with no flat areas, opaque: a software rasteriser samples every texel it shows.
+    std::vector<GLubyte> texels(size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            GLubyte* p = &texels[(size_t(y) * width + x) * 4];
+            p[0] = GLubyte(x * 255 / width), p[1] = GLubyte(y * 255 / height), p[2] = GLubyte((x ^ y) & 255);
+            p[3] = 255;
+        }
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    const GLfloat corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, corners);
+    glTexCoordPointer(2, GL_FLOAT, 0, corners);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    const unsigned frames = unsigned(seconds) * 60;
+    const auto interval = std::chrono::nanoseconds(16666667);
+    auto draw = [&] {
+        // Blended layers need a known ground (black); the opaque one covers everything anyway.
+        if (blend)
+            glClear(GL_COLOR_BUFFER_BIT);
+        for (int layer = 0; layer < layers; ++layer) {
+            // Half-transparent layers while blending, as two screens in the middle of a cross-fade.
+            const GLfloat alpha = blend ? 0.5f : 1.0f;
+            glColor4f(alpha, alpha, alpha, alpha);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+    };
+    // A second of frames first: the driver compiles its shaders and the X server maps the window.
+    Clock::time_point next = Clock::now();
+    for (unsigned frame = 0; frame < 60; ++frame) {
+        draw();
+        view.swapBuffers();
+        view.pollEvents();
+        next += interval;
+        std::this_thread::sleep_until(next);
+    }
+    const double cpuStart = cpuSeconds(), rasteriserStart = threadCpuSeconds("llvmpipe");
+    const Clock::time_point start = Clock::now();
+    bool painted = false;
+    for (unsigned frame = 0; frame < frames; ++frame) {
+        draw();
+        if (frame + 1 == frames) {
+            // The picture's texel at (100, 200) is (39, 53, 172): the last frame must show it.
+            GLubyte p[4] = {};
+            glReadPixels(100, 200, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+            const double expect = blend ? 1.0 - std::pow(0.5, layers) : 1.0;
+            painted = std::abs(p[0] - 39 * expect) <= 3 && std::abs(p[1] - 53 * expect) <= 3 &&
+                      std::abs(p[2] - ((100 ^ 200) & 255) * expect) <= 3;
+            if (!painted)
+                std::fprintf(stderr, "bench_featherfall: the floor's last frame shows %d %d %d\n", p[0], p[1],
+                             p[2]);
+        }
+        view.swapBuffers();
+        view.pollEvents();
+        next += interval;
+        std::this_thread::sleep_until(next);
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpu = cpuSeconds() - cpuStart, rasteriser = threadCpuSeconds("llvmpipe") - rasteriserStart;
+    std::printf(
+        "  CPU floor, %d %s full-screen layer%s of 640 x 960 at 60 Hz in the kit's window: %.1f %% of one "
+        "core (rasteriser %.1f %%, the rest %.1f %%) in %.1f s%s\n",
+        layers, blend ? "blended" : "opaque", layers == 1 ? "" : "s", 100.0 * cpu / wall,
+        100.0 * rasteriser / wall, 100.0 * (cpu - rasteriser) / wall, wall,
+        100.0 * cpu / wall > 25.0 ? "; above 25 %: that goal cannot be met on this GL" : "");
+    glDeleteTextures(1, &texture);
+    view.release();
+    return painted ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 5 && QByteArray(argv[1]) == "--floor") {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("SDL_VIDEODRIVER", "offscreen");
+        return runFloor(std::max(1, std::atoi(argv[2])), std::max(1, std::atoi(argv[3])),
+                        QByteArray(argv[4]) == "blend");
+    }
     const Clock::time_point processStart = Clock::now();
     const bool soak = argc > 2 && QByteArray(argv[1]) == "--soak";
     const bool cold = argc > 1 && QByteArray(argv[argc - 1]) == "--cold";
@@ -348,5 +466,20 @@ int main(int argc, char* argv[]) {
         "  start-up to the first drawn frame: %.0f ms (of which loading before the loop: %.0f ms), %s\n",
         firstFrameMs, msBetween(processStart, loopStart),
         cold ? "without compiled QML and shaders (a first start)" : "with the caches of earlier runs");
+    std::fflush(stdout);
+    // The floor, in children (a fresh process each: no game state, the same cores and environment).
+    const int floorSeconds = std::min(seconds, 10);
+    for (const char* row : {"1 opaque", "2 blend"}) {
+        const QList<QByteArray> parts = QByteArray(row).split(' ');
+        QProcess floor;
+        floor.setProcessChannelMode(QProcess::ForwardedChannels);
+        floor.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--floor"), QString::number(floorSeconds), QString::fromLatin1(parts[0]),
+                     QString::fromLatin1(parts[1])});
+        if (!floor.waitForFinished(60000 + floorSeconds * 2000) || floor.exitCode() != 0) {
+            std::fprintf(stderr, "bench_featherfall: the CPU floor (%s) did not run\n", row);
+            return 1;
+        }
+    }
     return 0;
 }
