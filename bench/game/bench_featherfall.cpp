@@ -7,7 +7,8 @@
 // later than one 60 Hz interval), the work of each frame (from its start to the end of its drawing),
 // the process's CPU time as a share of one core (all threads, the software GL rasteriser's included,
 // and that rasteriser's share on its own), the five longest frames with the screen they ended on, and
-// the time from the start of the process to the end of the first drawn frame.
+// the main thread's CPU time in the frame each screen is first entered in, and the time from the
+// start of the process to the end of the first drawn frame.
 //
 // Usage: xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_featherfall [seconds] [--cold]
 //        With a display (DISPLAY set) it always draws in a window on it: an SDL_VIDEODRIVER or
@@ -461,6 +462,17 @@ int main(int argc, char* argv[]) {
         std::printf(" %zu (%s) %.1f ms, %.1f ms of it on the main thread's CPU;", i,
                     i < screens.size() ? qPrintable(screens[i]) : "?", work[i],
                     i < mainThreadMs.size() ? mainThreadMs[i] : 0.0);
+    std::printf("\n");
+    // A screen's first showing does work that later ones find done (documents, pictures, text, stored
+    // scores): the main thread's CPU of the frame each screen was first entered in.
+    std::printf("  main thread's CPU of the frame each screen is first entered in:");
+    QStringList entered;
+    for (size_t i = 0; i < screens.size() && i < mainThreadMs.size(); ++i) {
+        if ((i == 0 || screens[i] != screens[i - 1]) && !entered.contains(screens[i])) {
+            entered << screens[i];
+            std::printf(" %s (frame %zu) %.1f ms;", qPrintable(screens[i]), i, mainThreadMs[i]);
+        }
+    }
     std::printf("\n");
     std::printf(
         "  start-up to the first drawn frame: %.0f ms (of which loading before the loop: %.0f ms), %s\n",
