@@ -342,6 +342,9 @@ int main(int argc, char* argv[]) {
     starts.reserve(frames + 1);
     ends.reserve(frames + 1);
     double cpuAtFirstFrame = 0, rasteriserAtFirstFrame = 0;
+    // The process's CPU time when the first drawn frame has ended (all threads): start-up's own work,
+    // apart from the waiting that a loaded machine adds to the wall-clock figure.
+    double cpuAtFirstDrawn = 0;
     // The screen each frame ended on, for the list of the longest frames.
     std::vector<QString> screens;
     screens.reserve(frames + 1);
@@ -392,6 +395,8 @@ int main(int argc, char* argv[]) {
             [&](unsigned frame) {
                 starts.push_back(Clock::now());
                 mainThreadStarts.push_back(threadCpuMs());
+                if (starts.size() == 1)
+                    cpuAtFirstDrawn = cpuSeconds();
                 player.deliverToKitWindow(frame);
                 cocos2d::CCEGLView::sharedOpenGLView().pollEvents();
             },
@@ -475,8 +480,9 @@ int main(int argc, char* argv[]) {
     }
     std::printf("\n");
     std::printf(
-        "  start-up to the first drawn frame: %.0f ms (of which loading before the loop: %.0f ms), %s\n",
-        firstFrameMs, msBetween(processStart, loopStart),
+        "  start-up to the first drawn frame: %.0f ms (of which loading before the loop: %.0f ms; CPU until "
+        "then %.0f ms, %.0f ms of it on the main thread), %s\n",
+        firstFrameMs, msBetween(processStart, loopStart), cpuAtFirstDrawn * 1000, mainThreadStarts.front(),
         cold ? "without compiled QML and shaders (a first start)" : "with the caches of earlier runs");
     std::fflush(stdout);
     // The floor, in children (a fresh process each: no game state, the same cores and environment).
