@@ -22,9 +22,17 @@
 #include "TextTypes.h"
 #include "VideoViewItem.h"
 
+// The byte code of the engine's own documents (":/qml/Lumo", compiled at build time) is handed to the
+// QML engine by a loader in the engine library; naming it here links it in. Resources are named
+// outside any namespace.
+static void useCompiledEngineDocuments() {
+    Q_INIT_RESOURCE(qmlcache_lumo);
+}
+
 namespace LumoTypeRegistry {
 
 void registerAll(bool qmlRendererEnabled) {
+    useCompiledEngineDocuments();
     static const char* lumo = "Lumo";
     // Documents compile against the registered types, and "Image" means another type when the QML
     // renderer is off: keep that mode's compiled documents apart from the other's.
