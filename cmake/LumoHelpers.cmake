@@ -125,7 +125,7 @@ function(lumo_add_qml_byte_code target name prefix source_dir)
     DEPENDS ${list_file} ${qmlcachegen}
     COMMENT "Generating the loader of ${name}'s QML byte code"
     VERBATIM)
-  set_source_files_properties(${compiled_files} ${loader} PROPERTIES SKIP_AUTOGEN ON)
+  set_source_files_properties(${compiled_files} ${loader} PROPERTIES SKIP_AUTOGEN ON SKIP_UNITY_BUILD_INCLUSION ON)
   target_sources(${target} PRIVATE ${compiled_files} ${loader})
   target_link_libraries(${target} PRIVATE Qt6::QmlPrivate)
 endfunction()
