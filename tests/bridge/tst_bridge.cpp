@@ -26,6 +26,7 @@
 #include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QThread>
 #include <QtTest>
 
 #include <cocos2d.h>
@@ -802,6 +803,19 @@ void tst_Bridge::viewsCullOnlyWhenTheyLayOut() {
         }
         return nullptr;
     };
+    // The view makes its cache-buffer delegates asynchronously, in time slices that Qt's incubation
+    // controller runs from a timer on the wall clock: on a loaded machine the last of them can arrive
+    // frames later, and its layout is rightly looked at. Counting starts once none is left to make
+    // (waiting for at most about 5 s).
+    QQmlIncubationController* incubation = h.view()->engine()->incubationController();
+    auto settle = [&h, incubation]() {
+        for (int i = 0; i < 5000 && incubation && incubation->incubatingObjectCount() > 0; ++i) {
+            h.frames(1);
+            QThread::msleep(1); // the controller's slices come from its timer
+        }
+        h.frames(2); // the view lays out what arrived, then is looked at
+        return !incubation || incubation->incubatingObjectCount() == 0;
+    };
     h.frames(3);
     QQuickItem* first = delegateAt(0);
     QVERIFY(first);
@@ -811,6 +825,7 @@ void tst_Bridge::viewsCullOnlyWhenTheyLayOut() {
     h.frames(2); // looked at in the frame of the change and the next one
     QVERIFY(h.nodeOf(delegateAt(30))->getIsVisible());
     QVERIFY(!h.nodeOf(first)->getIsVisible());
+    QVERIFY(settle());
     const quint64 passes = manager->cullingPasses();
     h.frames(5);
     QCOMPARE(manager->cullingPasses(), passes); // nothing moved: nothing looked at
@@ -825,6 +840,7 @@ void tst_Bridge::viewsCullOnlyWhenTheyLayOut() {
     h.frames(2);
     QVERIFY(manager->cullingPasses() > passes);
     QVERIFY(h.nodeOf(first)->getIsVisible());
+    QVERIFY(settle());
     const quint64 afterScroll = manager->cullingPasses();
     h.frames(4);
     QCOMPARE(manager->cullingPasses(), afterScroll);
