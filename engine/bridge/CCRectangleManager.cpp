@@ -11,11 +11,25 @@
 
 #include <cocos2d.h>
 
+#include <cmath>
+
 using namespace cocos2d;
 
 namespace {
 const int kPaintedTag = 1;
+
+// Qt Quick fills a plain rectangle over its box rounded outward in its own coordinates (a width of
+// 10.5 fills 11), and without antialiasing it rounds each edge half up: a pixel is filled when its
+// centre is right of the left edge and left of or on the right edge. GL fills a pixel whose centre is
+// on the left edge and leaves one whose centre is on the right edge, so the layer is moved right by
+// a fraction of a pixel (in item units) too small to move any other edge over a centre. Vertically
+// both agree already.
+const float kHalfUpShift = 1.0f / 128;
+
+CCSize filledSize(QQuickItem* item) {
+    return CCSize(float(std::ceil(item->width())), float(std::ceil(item->height())));
 }
+} // namespace
 
 CCNode* CCRectangleManager::createNode(QQuickItem* item, CCNode* parentNode) {
     CCNode* node = createBaseNode(item, parentNode);
@@ -26,9 +40,10 @@ CCNode* CCRectangleManager::createNode(QQuickItem* item, CCNode* parentNode) {
     const QColor color = item->property("color").value<QColor>();
     CCLayerColor* layer = CCLayerColor::layerWithColorWidthHeight(
         ccc4(GLubyte(color.red()), GLubyte(color.green()), GLubyte(color.blue()), 255),
-        GLfloat(item->width()), GLfloat(item->height()));
+        GLfloat(filledSize(item).width), GLfloat(filledSize(item).height));
     layer->setIsRelativeAnchorPoint(true);
     layer->setAnchorPoint(ccp(0, 1));
+    layer->setPosition(ccp(kHalfUpShift, 0));
     node->addChild(layer, 0, 0);
     connectCommon(item);
     record(item, node);
@@ -83,7 +98,7 @@ void CCRectangleManager::updateLook(QQuickItem* item, CCNode* node) {
             node->removeChild(painted, true);
         const QColor color = item->property("color").value<QColor>();
         layer->setColor(ccc3(GLubyte(color.red()), GLubyte(color.green()), GLubyte(color.blue())));
-        layer->setContentSize(CCSize(float(item->width()), float(item->height())));
+        layer->setContentSize(filledSize(item));
     }
     applyOpacity(item, node);
 }

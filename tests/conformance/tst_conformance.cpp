@@ -272,6 +272,11 @@ void tst_Conformance::bothRenderersAgree_data() {
                                       "190,30=#0000ff", "60,80=#ffff00",  "11,80=#ff00ff",   "11,61=#102030",
                                       "140,80=#00ffff", "200,62=#fe0001", "200,148=#0100fe", "12,130=#fcfdfc"}
         << QStringList{};
+    // A width of 24.25 fills 25 pixels; an edge on a pixel's centre takes it on the right, not the left.
+    QTest::newRow("rectangles at fractional places and sizes, nested")
+        << "fractional.qml" << 3 << ""
+        << "" << 0.0 << QStringList{"68,10=#ffffff", "84,10=#102030", "85,10=#ffffff", "69,10=#102030"}
+        << QStringList{};
     QTest::newRow("images: every fill mode, alignment, mirror, sourceSize; border images")
         << "images.qml" << 3 << ""
         << "" << 0.002 << QStringList{"15,12=#ff0000",  "45,30=#ffffff",  "70,15=#ff0000",  "61,6=#102030",
