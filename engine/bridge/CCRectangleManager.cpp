@@ -90,8 +90,14 @@ void CCRectangleManager::updateLook(QQuickItem* item, CCNode* node) {
             PaintedSprite::show(painted, image, scale);
         } else {
             painted = PaintedSprite::create(image, scale);
+            // Texels are sampled at pixel centres: a picture starting on one would show its second
+            // row or column there, so it is moved off it, down as well as right.
+            painted->setPosition(ccp(kHalfUpShift, -kHalfUpShift));
             node->addChild(painted, 0, kPaintedTag);
         }
+        // Whole texels on whole pixels, as Qt Quick copies its picture, however fractional the place.
+        if (painted->getTexture())
+            painted->getTexture()->setAliasTexParameters();
         layer->setIsVisible(false);
     } else {
         if (painted)

@@ -77,9 +77,11 @@ QImage paint(QQuickItem* rectangle, double scale) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, rectangle->property("antialiasing").toBool());
     painter.scale(scale, scale);
-    const QRectF outer(0, 0, w, h);
-    const double radius = std::min(rectangle->property("radius").toDouble(), std::min(w, h) / 2);
-    const double bw = std::min(borderWidth(rectangle), std::min(w, h) / 2);
+    // Qt Quick paints the box rounded outward to whole units, like a plain rectangle's fill.
+    const QRectF outer(0, 0, std::ceil(w), std::ceil(h));
+    const double radius =
+        std::min(rectangle->property("radius").toDouble(), std::min(outer.width(), outer.height()) / 2);
+    const double bw = std::min(borderWidth(rectangle), std::min(outer.width(), outer.height()) / 2);
     const QRectF inner = outer.adjusted(bw, bw, -bw, -bw);
     QPainterPath outerPath, innerPath;
     outerPath.addRoundedRect(outer, radius, radius);

@@ -273,7 +273,7 @@ void tst_Conformance::bothRenderersAgree_data() {
                                       "140,80=#00ffff", "200,62=#fe0001", "200,148=#0100fe", "12,130=#fcfdfc"}
         << QStringList{};
     // A width of 24.25 fills 25 pixels; an edge on a pixel's centre takes it on the right, not the left.
-    QTest::newRow("rectangles at fractional places and sizes, nested")
+    QTest::newRow("rectangles at fractional places and sizes, nested, bordered, gradient")
         << "fractional.qml" << 3 << ""
         << "" << 0.0 << QStringList{"68,10=#ffffff", "84,10=#102030", "85,10=#ffffff", "69,10=#102030"}
         << QStringList{};
