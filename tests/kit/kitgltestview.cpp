@@ -6,6 +6,7 @@
 #include <cocos2d.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QSaveFile>
 
 namespace kittest {
 
@@ -46,7 +47,11 @@ QString writePng(const QImage& image, const QString& fileName) {
     const QString dir = QStringLiteral(LUMO_BINARY_DIR "/kit-test-data");
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + fileName;
-    image.save(path);
+    // Kit tests run in parallel and write the same pictures here: each file is written whole under
+    // another name and then renamed over the old one, so a test reading it never sees half a file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        qWarning("cannot write %s", qPrintable(path));
     return path;
 }
 
