@@ -64,6 +64,22 @@ bool near(const QColor& a, const QColor& b, int tolerance) {
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+void CustomSquareNode::draw() {
+    beginCustomDraw();
+    const GLfloat square[] = {0, 0, m_side, 0, 0, m_side, m_side, m_side};
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4f(m_colour.redF(), m_colour.greenF(), m_colour.blueF(), 1);
+    glVertexPointer(2, GL_FLOAT, 0, square);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glColor4f(1, 1, 1, 1);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_TEXTURE_2D);
+    endCustomDraw();
+}
+
 QImage quadrants() {
     QImage image(40, 20, QImage::Format_RGB32);
     QPainter p(&image);

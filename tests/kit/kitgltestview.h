@@ -5,9 +5,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
-namespace cocos2d {
-class CCNode;
-}
+#include <CCNode.h>
 
 namespace kittest {
 
@@ -24,5 +22,17 @@ QColor at(const QImage& image, int x, int y);
 bool near(const QColor& a, const QColor& b, int tolerance = 8);
 // 40 x 20 picture: top-left red, top-right green, bottom-left blue, bottom-right white.
 QImage quadrants();
+
+// A square of side points from the node's origin in one colour, drawn with its own GL calls as the
+// engine's nodes draw: the kit cannot say where it draws.
+class CustomSquareNode : public cocos2d::CCNode {
+public:
+    CustomSquareNode(float side, QColor colour) : m_side(side), m_colour(colour) {}
+    void draw() override;
+
+private:
+    float m_side;
+    QColor m_colour;
+};
 
 } // namespace kittest

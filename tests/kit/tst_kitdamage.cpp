@@ -53,26 +53,6 @@ QImage shownPicture() {
     return image.mirrored(false, true).convertToFormat(QImage::Format_RGB32);
 }
 
-// Draws a square with its own GL calls: it cannot say where it draws.
-class CustomSquare : public CCNode {
-public:
-    void draw() override {
-        beginCustomDraw();
-        static const GLfloat square[] = {0, 0, 12, 0, 0, 12, 12, 12};
-        glDisable(GL_TEXTURE_2D);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glColor4f(1, 0.5f, 0, 1);
-        glVertexPointer(2, GL_FLOAT, 0, square);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glColor4f(1, 1, 1, 1);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glEnable(GL_TEXTURE_2D);
-        endCustomDraw();
-    }
-};
-
 CCTexture2D* texture(bool withAlpha, int hueShift) {
     QImage picture(16, 12, QImage::Format_ARGB32);
     for (int y = 0; y < 12; ++y)
@@ -157,7 +137,7 @@ private slots:
         t.holder->addChild(t.layer, 3);
         t.customHolder = CCNode::node();
         t.customHolder->setPosition(ccp(90, 60));
-        auto* custom = new CustomSquare();
+        auto* custom = new kittest::CustomSquareNode(12, QColor(255, 128, 0));
         t.customHolder->addChild(custom);
         custom->release();
         t.scene->addChild(t.customHolder);

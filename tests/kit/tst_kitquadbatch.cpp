@@ -14,26 +14,6 @@ using kittest::near;
 namespace {
 const int kW = 200, kH = 150;
 
-// Draws a green square with its own GL calls, as engine nodes do.
-class GreenSquareNode : public CCNode {
-public:
-    void draw() override {
-        beginCustomDraw();
-        static const GLfloat square[] = {0, 0, 20, 0, 0, 20, 20, 20};
-        glDisable(GL_TEXTURE_2D);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glColor4f(0, 1, 0, 1);
-        glVertexPointer(2, GL_FLOAT, 0, square);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glColor4f(1, 1, 1, 1);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glEnable(GL_TEXTURE_2D);
-        endCustomDraw();
-    }
-};
-
 // Draws its quad with the blend function as it stands, blending on, as sprites did before opaque
 // pictures were drawn without it.
 class BlendedSprite : public CCSprite {
@@ -131,7 +111,7 @@ private slots:
     // comes after it is drawn on top.
     void customDrawKeepsItsPlaceInTheOrder() {
         m_scene->addChild(sprite(m_red, 10, 10), 0);
-        auto* green = new GreenSquareNode();
+        auto* green = new kittest::CustomSquareNode(20, Qt::green);
         green->setPosition(ccp(14, 14));
         m_scene->addChild(green, 1);
         green->release();
