@@ -11,13 +11,16 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstddef>
 
 struct LumoRun {
-    int exitCode = -1; // -2 when the launcher crashed, -1 when it was killed after the time limit
-    QString output;    // standard output and error, merged
+    // -2 when the launcher crashed, -1 when it was killed after the time limit, -3 when it did not start
+    // because its input script could not be written
+    int exitCode = -1;
+    QString output; // standard output and error, merged
 };
 
 // Runs the launcher with the arguments and waits up to two minutes. With a home folder, the run gets
@@ -52,6 +55,18 @@ inline LumoRun runLumo(const QStringList& arguments, const QString& home = QStri
 inline QString writeInputScript(const QString& folder, const QString& script) {
     const QString path = folder + QStringLiteral("/script.input");
     return writeText(path, script + QLatin1Char('\n')) ? path : QString();
+}
+
+// Runs the launcher headless on the game document in the renderer for frames fixed steps of 1/60 s,
+// with the input script (the lines given to `--input`) written to a folder of its own.
+inline LumoRun runScripted(const QString& renderer, int frames, const QString& script,
+                           const QString& document) {
+    QTemporaryDir dir;
+    const QString input = dir.isValid() ? writeInputScript(dir.path(), script) : QString();
+    if (input.isEmpty())
+        return {-3, QStringLiteral("the input script could not be written")};
+    return runLumo({"run", "--headless", "--renderer", renderer, "--frames", QString::number(frames), "--dt",
+                    "0.0166667", "--input", input, document});
 }
 
 // A row of a table of scripted runs: an input script and the game's log lines it gives.

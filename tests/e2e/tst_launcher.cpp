@@ -373,11 +373,7 @@ void TestLauncher::inputScriptsGiveTheirSignals() {
     QFETCH(QString, renderer);
     QFETCH(QString, script);
     QFETCH(QString, log);
-    QTemporaryDir dir;
-    const QString input = writeInputScript(dir.path(), script);
-    QVERIFY(!input.isEmpty());
-    const LumoRun run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "20", "--dt",
-                                 "0.0166667", "--input", input, game("input")});
+    const LumoRun run = runScripted(renderer, 20, script, game("input"));
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QCOMPARE(linesAfter(run.output, QStringLiteral("INPUT ")).join(QLatin1Char('|')), log);
 }

@@ -3,7 +3,6 @@
 
 #include "LumoRun.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestTextInput : public QObject {
@@ -61,12 +60,8 @@ void TestTextInput::typingIntoTextFields() {
     QFETCH(QString, renderer);
     QFETCH(QString, script);
     QFETCH(QString, log);
-    QTemporaryDir dir;
-    const QString input = writeInputScript(dir.path(), script);
-    QVERIFY(!input.isEmpty());
     const LumoRun run =
-        runLumo({"run", "--headless", "--renderer", renderer, "--frames", "80", "--dt", "0.0166667",
-                 "--input", input, QStringLiteral(E2E_GAMES_DIR "/textinput/main.qml")});
+        runScripted(renderer, 80, script, QStringLiteral(E2E_GAMES_DIR "/textinput/main.qml"));
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QCOMPARE(linesAfter(run.output, QStringLiteral("TEXT ")).join(QLatin1Char('|')), log);
     // Typed text reaches the game, never the log.

@@ -92,11 +92,7 @@ void TestGuiWidgets::switchFollowsTapsAndDrags() {
     QFETCH(QString, renderer);
     QFETCH(QString, script);
     QFETCH(bool, changes);
-    QTemporaryDir dir;
-    const QString input = writeInputScript(dir.path(), script);
-    QVERIFY(!input.isEmpty());
-    const LumoRun run = runLumo({"run", "--headless", "--renderer", renderer, "--frames", "30", "--dt",
-                                 "0.0166667", "--input", input, widgetsGame});
+    const LumoRun run = runScripted(renderer, 30, script, widgetsGame);
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QCOMPARE(guiLines(run.output).contains(QStringLiteral("switch checked true")), changes);
 }

@@ -66,17 +66,10 @@ private slots:
         QFETCH(double, scale);
         QFETCH(QString, declared);
         QFETCH(bool, givenSize);
-        QVERIFY(
-            m_harness->load(QStringLiteral("import QtQuick 2.15\nimport Lumo 1.0\n"
-                                           "Item { width: 240; height: 120\n"
-                                           "  Item { scale: %1; transformOrigin: Item.TopLeft\n"
-                                           "    TextInputItem { objectName: 'field'; font.pixelSize: 12; %2 }"
-                                           " } }")
-                                .arg(scale)
-                                .arg(declared)));
-        m_harness->frames(2);
-        auto* item = qobject_cast<TextInputItem*>(m_harness->find("field"));
-        QVERIFY(item && item->textField());
+        TextInputItem* item =
+            loadField(QStringLiteral("font.pixelSize: 12; ") + declared,
+                      QStringLiteral("scale: %1; transformOrigin: Item.TopLeft").arg(scale));
+        QVERIFY(item);
         CCTextFieldTTF* field = item->textField();
         // The field renders at the scene's pixel size and is drawn at the item's.
         QCOMPARE(field->getFontSize(), float(12 * scale));
@@ -94,24 +87,16 @@ private slots:
     }
 
     void givenWidthWithoutHeightTakesTheTextsHeight() {
-        QVERIFY(m_harness->load(QStringLiteral("import QtQuick 2.15\nimport Lumo 1.0\n"
-                                               "Item { width: 240; height: 120; TextInputItem { objectName: "
-                                               "'field'; width: 100; text: 'ab' } }")));
-        m_harness->frames(2);
-        auto* item = qobject_cast<TextInputItem*>(m_harness->find("field"));
-        QVERIFY(item && item->textField());
+        TextInputItem* item = loadField(QStringLiteral("width: 100; text: 'ab'"));
+        QVERIFY(item);
         QCOMPARE(item->width(), 100.0);
         QVERIFY(item->height() > 0);
         QCOMPARE(item->height(), double(item->textField()->getContentSize().height));
     }
 
     void openAcceptCloseAndReopen() {
-        QVERIFY(m_harness->load(QStringLiteral("import QtQuick 2.15\nimport Lumo 1.0\n"
-                                               "Item { width: 240; height: 120; TextInputItem { objectName: "
-                                               "'field'; placeholderText: 'x' } }")));
-        m_harness->frames(2);
-        auto* item = qobject_cast<TextInputItem*>(m_harness->find("field"));
-        QVERIFY(item && item->textField());
+        TextInputItem* item = loadField(QStringLiteral("placeholderText: 'x'"));
+        QVERIFY(item);
         QSignalSpy accepted(item, &TextInputItem::accepted);
         QSignalSpy textChanged(item, &TextInputItem::textChanged);
 
@@ -174,12 +159,8 @@ private slots:
     }
     void maximumLengthCuts() {
         QFETCH(QStringList, steps);
-        QVERIFY(m_harness->load(QStringLiteral("import QtQuick 2.15\nimport Lumo 1.0\n"
-                                               "Item { width: 240; height: 120; TextInputItem { objectName: "
-                                               "'field'; maximumLength: 4 } }")));
-        m_harness->frames(2);
-        auto* item = qobject_cast<TextInputItem*>(m_harness->find("field"));
-        QVERIFY(item && item->textField());
+        TextInputItem* item = loadField(QStringLiteral("maximumLength: 4"));
+        QVERIFY(item);
         QSignalSpy limitChanged(item, &TextInputItem::maximumLengthChanged);
         item->openSoftwareInputPanel();
         for (const QString& step : std::as_const(steps)) {
@@ -205,13 +186,8 @@ private slots:
     }
 
     void opacityRule() {
-        QVERIFY(m_harness->load(QStringLiteral("import QtQuick 2.15\nimport Lumo 1.0\n"
-                                               "Item { width: 240; height: 120\n"
-                                               "  Item { objectName: 'holder'; opacity: 0.5\n"
-                                               "    TextInputItem { objectName: 'field'; text: 'ab' } } }")));
-        m_harness->frames(2);
-        auto* item = qobject_cast<TextInputItem*>(m_harness->find("field"));
-        QVERIFY(item && item->textField());
+        TextInputItem* item = loadField(QStringLiteral("text: 'ab'"), QStringLiteral("opacity: 0.5"));
+        QVERIFY(item);
         QCOMPARE(int(item->textField()->getOpacity()), 127);
         m_harness->find("holder")->setOpacity(0.01);
         QVERIFY(!m_harness->nodeOf(item)->getIsVisible());
@@ -221,6 +197,24 @@ private slots:
     }
 
 private:
+    // Loads a 240 x 120 document with one TextInputItem 'field' of the given properties, inside an Item
+    // 'holder' of holderProperties when they are given, and runs two frames; the field once it has
+    // its kit field, else null.
+    TextInputItem* loadField(const QString& properties, const QString& holderProperties = QString()) {
+        const QString field = QStringLiteral("TextInputItem { objectName: 'field'; %1 }").arg(properties);
+        const QString document =
+            holderProperties.isEmpty()
+                ? field
+                : QStringLiteral("Item { objectName: 'holder'; %1\n %2 }").arg(holderProperties, field);
+        if (!m_harness->load(
+                QStringLiteral("import QtQuick 2.15\nimport Lumo 1.0\nItem { width: 240; height: 120\n %1 }")
+                    .arg(document)))
+            return nullptr;
+        m_harness->frames(2);
+        auto* item = qobject_cast<TextInputItem*>(m_harness->find("field"));
+        return item && item->textField() ? item : nullptr;
+    }
+
     std::unique_ptr<BridgeHarness> m_harness;
 };
 
