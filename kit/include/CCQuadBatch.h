@@ -9,6 +9,10 @@
 // the node's matrix. The outermost visit flushes when it ends.
 //
 // Quads with kCCBlendFuncOpaque are drawn with GL_BLEND off (and it is switched back on after them).
+// A quad added as opaque (every fragment of it has alpha 1: opaque texels, a colour of full alpha)
+// looks the same drawn without blending and with either of the two usual pairs, so such a quad joins
+// a run of the same texture drawn with one of them, and a run of such quads only takes the pair of a
+// quad that follows: opaque pictures and the rectangles between them share a draw call.
 //
 // Draw calls are counted for tests and benchmarks (CCDirector reports them per drawn frame).
 // Single-threaded, like all of the kit; needs a current GL context while quads are added or flushed.
@@ -28,10 +32,26 @@ public:
     static CCQuadBatch& shared();
 
     // Adds one quad (positions final, see above); draws what was collected first when the texture or
-    // the blend function differs from theirs.
-    void add(const ccV3F_C4B_T2F_Quad& quad, GLuint texture, const ccBlendFunc& blend) {
-        if (texture != m_texture || !(blend == m_blend) || m_quads.size() == m_quads.capacity()) {
-            switchTo(texture, blend);
+    // the blend function differs from theirs. opaque: every fragment of the quad has alpha 1 (see
+    // above); then blend is kCCBlendFuncOpaque or one of the two usual pairs, which all give it the
+    // same pixels.
+    void add(const ccV3F_C4B_T2F_Quad& quad, GLuint texture, const ccBlendFunc& blend, bool opaque = false) {
+        const bool anyPair = opaque && replacesWhenOpaque(blend);
+        if (texture != m_texture || m_quads.empty() || m_quads.size() == m_quads.capacity()) {
+            switchTo(texture, anyPair ? kCCBlendFuncOpaque : blend, anyPair);
+        } else if (anyPair) {
+            if (!m_opaqueRun && !replacesWhenOpaque(m_blend)) {
+                switchTo(texture, kCCBlendFuncOpaque, true);
+            }
+        } else if (!(blend == m_blend)) {
+            if (m_opaqueRun && replacesWhenOpaque(blend)) {
+                m_blend = blend; // the opaque quads collected so far look the same with it
+                m_opaqueRun = false;
+            } else {
+                switchTo(texture, blend, false);
+            }
+        } else {
+            m_opaqueRun = false;
         }
         m_quads.push_back(quad);
         m_drawnBox.addPoint(quad.bl.x, quad.bl.y);
@@ -68,12 +88,18 @@ public:
 
 private:
     CCQuadBatch();
-    void switchTo(GLuint texture, const ccBlendFunc& blend);
+    void switchTo(GLuint texture, const ccBlendFunc& blend, bool opaqueRun);
+    // Whether an opaque quad drawn with blend shows what it shows with blending off.
+    static bool replacesWhenOpaque(const ccBlendFunc& blend) {
+        return blend == kCCBlendFuncOpaque || blend == kCCBlendFuncPremultiplied ||
+               blend == kCCBlendFuncStraight;
+    }
 
     std::vector<ccV3F_C4B_T2F_Quad> m_quads; // capacity fixed: quads per draw call
     std::vector<GLushort> m_indices;         // two triangles per quad, made once
     GLuint m_texture = 0;
     ccBlendFunc m_blend = kCCBlendFuncPremultiplied;
+    bool m_opaqueRun = false; // every quad collected was added as opaque with a pair that replaces
     CCFrameDamage::Box m_drawnBox;
     GLuint m_whiteTexture = 0;
     unsigned m_whiteTextureContext = 0;

@@ -68,8 +68,9 @@ public:
     // texture the picture is sampled from (CCTexture2D::getSampleName).
     const ccV3F_C4B_T2F_Quad& getQuad();
 
-    // Hands the quad to CCQuadBatch; its corners are transformed again only when the quad or the
-    // sprite's world transform changed since the last draw.
+    // Hands the quad to CCQuadBatch (as opaque when the texture is opaque and the opacity full); its
+    // corners are transformed again only when the quad or the sprite's world transform changed since
+    // the last draw.
     void draw() override;
 
 protected:

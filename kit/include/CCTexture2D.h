@@ -21,8 +21,9 @@ public:
     // with alpha, RGB888 for opaque ones; PVRTC is not available and falls back to RGBA8888).
     bool initWithImage(const CCImage& image,
                        CCTexture2DPixelFormat requested = kCCTexture2DPixelFormat_Automatic);
-    // Like initWithImage, but a small picture with alpha in the default RGBA8888 format is placed on a
-    // shared atlas page (sprites of different pictures then batch); others get their own texture.
+    // Like initWithImage, but a small picture is placed on a shared atlas page in RGBA8888 (sprites of
+    // different pictures then batch) while the default alpha format is RGBA8888, a picture without
+    // alpha as well (fully opaque there); others get their own texture.
     bool initWithImageInAtlas(const CCImage& image);
     // Allocates an RGBA8888 texture of the given pixel size with undefined content.
     bool initWithSize(unsigned widthPixels, unsigned heightPixels);

@@ -1,5 +1,5 @@
-// Shared atlas pages for small pictures with alpha, so that sprites of different pictures, and the
-// rectangles drawn on a page's white texels, batch into one draw call. Pages are 1024 x 1024 RGBA
+// Shared atlas pages for small pictures (with alpha or without), so that sprites of different pictures, and
+// the rectangles drawn on a page's white texels, batch into one draw call. Pages are 1024 x 1024 RGBA
 // (premultiplied), filled shelf by shelf; each picture gets a one-texel border that repeats its edge,
 // so that linear filtering at its edges samples what clamp-to-edge would. Every page starts with a
 // 4 x 4 block of opaque white texels. Pages belong to the GL context they were made in; a new

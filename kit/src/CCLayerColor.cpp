@@ -74,7 +74,7 @@ void CCLayerColor::draw() {
     for (ccV3F_C4B_T2F* v : {&m_drawnQuad.bl, &m_drawnQuad.br, &m_drawnQuad.tl, &m_drawnQuad.tr}) {
         v->u = v->v = t;
     }
-    batch.add(m_drawnQuad, texture, blend);
+    batch.add(m_drawnQuad, texture, blend, m_opacity == 255); // white texels: alpha is the opacity
 }
 
 } // namespace cocos2d

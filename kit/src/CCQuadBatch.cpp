@@ -33,10 +33,11 @@ CCQuadBatch::CCQuadBatch() {
     }
 }
 
-void CCQuadBatch::switchTo(GLuint texture, const ccBlendFunc& blend) {
+void CCQuadBatch::switchTo(GLuint texture, const ccBlendFunc& blend, bool opaqueRun) {
     flush();
     m_texture = texture;
     m_blend = blend;
+    m_opaqueRun = opaqueRun;
 }
 
 void CCQuadBatch::flush() {

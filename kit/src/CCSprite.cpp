@@ -267,7 +267,9 @@ void CCSprite::draw() {
         m_quadDirty = false;
         CCQuadBatch::transformQuad(m_quad, getWorldTransformOfVisit(), getWorldZOfVisit(), m_drawnQuad);
     }
-    CCQuadBatch::shared().add(m_drawnQuad, m_sampledName, drawnBlendFunc());
+    // Opaque texels times a colour of full alpha: alpha 1 everywhere, however tinted.
+    const bool opaque = m_texture->isOpaque() && m_opacity == 255;
+    CCQuadBatch::shared().add(m_drawnQuad, m_sampledName, drawnBlendFunc(), opaque);
 }
 
 ccBlendFunc CCSprite::drawnBlendFunc() const {

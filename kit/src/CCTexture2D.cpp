@@ -116,7 +116,9 @@ bool CCTexture2D::updatePixels(const void* rgba, unsigned widthPixels, unsigned 
 }
 
 bool CCTexture2D::initWithImageInAtlas(const CCImage& image) {
-    if (!CCEGLView::sharedOpenGLView().isOpenGLReady() || !image.hasAlpha() ||
+    // Pictures without alpha go onto the page as well (with opaque alpha: nothing is lost), so that
+    // they batch with the pictures and rectangles around them.
+    if (!CCEGLView::sharedOpenGLView().isOpenGLReady() ||
         s_defaultAlphaFormat != kCCTexture2DPixelFormat_RGBA8888 || image.image().isNull()) {
         return initWithImage(image);
     }

@@ -242,7 +242,16 @@ private slots:
         const QByteArray opaquePath = kittest::writePng(opaque, QStringLiteral("opaque.png")).toUtf8();
         const QByteArray alphaPath = kittest::writePng(alpha, QStringLiteral("alpha.png")).toUtf8();
         CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-        QCOMPARE(cache->addImage(opaquePath.constData())->getPixelFormat(), kCCTexture2DPixelFormat_RGB888);
+        // A small picture without alpha shares an atlas page (fully opaque there); a large one keeps
+        // its own texture without alpha.
+        QImage largeOpaque(200, 4, QImage::Format_RGB32);
+        largeOpaque.fill(Qt::gray);
+        const QByteArray largePath =
+            kittest::writePng(largeOpaque, QStringLiteral("opaque-large.png")).toUtf8();
+        CCTexture2D* smallRgb = cache->addImage(opaquePath.constData());
+        QVERIFY(smallRgb->isInAtlas() && smallRgb->isOpaque());
+        QCOMPARE(smallRgb->getPixelFormat(), kCCTexture2DPixelFormat_RGBA8888);
+        QCOMPARE(cache->addImage(largePath.constData())->getPixelFormat(), kCCTexture2DPixelFormat_RGB888);
         CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
         CCTexture2D* t4444 = cache->addImage(alphaPath.constData());
         CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA8888);

@@ -13,6 +13,7 @@ using kittest::near;
 
 namespace {
 const int kW = 200, kH = 150;
+const int kPairs = 24; // pictures and rectangles of the alternating test
 
 // Draws its quad with the blend function as it stands, blending on, as sprites did before opaque
 // pictures were drawn without it.
@@ -22,6 +23,23 @@ public:
         ccV3F_C4B_T2F_Quad quad;
         CCQuadBatch::transformQuad(getQuad(), getWorldTransformOfVisit(), getWorldZOfVisit(), quad);
         CCQuadBatch::shared().add(quad, m_sampledName, m_blend);
+    }
+};
+
+// Sprites and rectangles that end the batch after their quad: each draws with its own call and
+// blend state, as nothing batched.
+class UnbatchedSprite : public CCSprite {
+public:
+    void draw() override {
+        CCSprite::draw();
+        CCQuadBatch::shared().flush();
+    }
+};
+class UnbatchedLayer : public CCLayerColor {
+public:
+    void draw() override {
+        CCLayerColor::draw();
+        CCQuadBatch::shared().flush();
     }
 };
 
@@ -277,6 +295,80 @@ private slots:
         drawCalls();
         QCOMPARE(drawn, m_last);
         texture->release();
+    }
+
+    // Pictures from files alternating with rectangles, each under a node of its own as the bridge
+    // makes them, are one draw call when the pictures are opaque (with or without an alpha channel)
+    // or blended and the rectangles opaque or blended: opaque quads join their neighbours' blend
+    // state. The picture is exactly that of each picture on a texture of its own and every quad
+    // drawn on its own.
+    void alternatingPicturesAndRectangles_data() {
+        QTest::addColumn<int>("picture"); // 0 without alpha channel, 1 opaque with one, 2 translucent texels
+        QTest::addColumn<int>("pictureOpacity");
+        QTest::addColumn<int>("rectangleAlpha");
+        QTest::addColumn<bool>("additive"); // the pictures add to the target instead
+        QTest::addColumn<unsigned>("drawCalls");
+        const unsigned items = 2 * kPairs;
+        QTest::newRow("RGB pictures, opaque rectangles") << 0 << 255 << 255 << false << 1u;
+        QTest::newRow("RGB pictures, translucent rectangles") << 0 << 255 << 128 << false << 1u;
+        QTest::newRow("RGB pictures at half opacity") << 0 << 128 << 255 << false << 1u;
+        QTest::newRow("opaque pictures with alpha") << 1 << 255 << 255 << false << 1u;
+        QTest::newRow("translucent pictures") << 2 << 255 << 255 << false << 1u;
+        QTest::newRow("translucent pictures and rectangles") << 2 << 255 << 128 << false << 1u;
+        QTest::newRow("additive RGB pictures") << 0 << 255 << 255 << true << items;
+    }
+    void alternatingPicturesAndRectangles() {
+        QFETCH(int, picture);
+        QFETCH(int, pictureOpacity);
+        QFETCH(int, rectangleAlpha);
+        QFETCH(bool, additive);
+        QFETCH(unsigned, drawCalls);
+        QImage source(30, 16, picture == 0 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x)
+                source.setPixelColor(x, y, QColor(8 * x, 15 * y, 90, picture == 2 ? 40 + 7 * x : 255));
+        const QString file = QStringLiteral("alternating-%1.png").arg(picture);
+        const QByteArray path = kittest::writePng(source, file).toUtf8();
+        CCTexture2D* shared = CCTextureCache::sharedTextureCache()->addImage(path.constData());
+        QVERIFY(shared);
+        CCImage image;
+        QVERIFY(image.initWithQImage(source));
+        auto* own = new CCTexture2D();
+        QVERIFY(own->initWithImage(image));
+
+        // Overlapping, so that the order of the quads shows.
+        auto build = [&](bool batched) {
+            m_scene->removeAllChildrenWithCleanup(true);
+            for (int i = 0; i < kPairs; ++i) {
+                CCNode* imageItem = CCNode::node();
+                imageItem->setPosition(ccp(float(i % 6) * 31, float(i / 6) * 30));
+                CCSprite* s = batched ? new CCSprite() : new UnbatchedSprite();
+                s->initWithTexture(batched ? shared : own);
+                s->autorelease();
+                s->setAnchorPoint(ccp(0, 0));
+                s->setOpacity(GLubyte(pictureOpacity));
+                if (additive)
+                    s->setBlendFunc(ccBlendFunc{GL_SRC_ALPHA, GL_ONE});
+                imageItem->addChild(s);
+                m_scene->addChild(imageItem);
+                CCNode* rectangleItem = CCNode::node();
+                rectangleItem->setPosition(ccp(float(i % 6) * 31 + 20, float(i / 6) * 30 + 8));
+                const ccColor4B colour = ccc4(GLubyte(40 * i % 256), 200, GLubyte(255 - 9 * i), 255);
+                CCLayerColor* r = batched ? new CCLayerColor() : new UnbatchedLayer();
+                r->initWithColorWidthHeight(colour, 14, 14);
+                r->autorelease();
+                r->setOpacity(GLubyte(rectangleAlpha));
+                rectangleItem->addChild(r);
+                m_scene->addChild(rectangleItem);
+            }
+        };
+        build(false);
+        QCOMPARE(this->drawCalls(), 2u * kPairs);
+        const QImage unbatched = m_last;
+        build(true);
+        QCOMPARE(this->drawCalls("quadbatch-alternating"), drawCalls);
+        QCOMPARE(m_last, unbatched);
+        own->release();
     }
 
     // The same node visited as the outermost node and as a child is placed right both times.
