@@ -307,7 +307,6 @@ bool CCAnimatedSpriteManager::makeSprite(QQuickItem* spriteItem, QQuickItem* seq
         }
     }
     CCSprite* sprite = state.sprite;
-    setupBlending(sprite);
     sprite->setIsVisible(false);
     sprite->setTag(kSpriteTag);
     m_sprites.insert(spriteItem, state);

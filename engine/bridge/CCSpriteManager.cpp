@@ -74,7 +74,6 @@ void CCSpriteManager::layOutQuickImage(QQuickItem* item, CCNode* node) {
             PaintedSprite::show(sprite, QImage(), 1);
         }
     }
-    setupBlending(sprite);
     sprite->setAnchorPoint(ccp(0, 1));
     applyOpacityRule(item, node, [sprite](GLubyte opacity) { sprite->setOpacity(opacity); });
 }
@@ -102,15 +101,6 @@ CCSprite* CCSpriteManager::spriteOf(CCNode* node) {
     return nullptr;
 }
 
-void CCSpriteManager::setupBlending(CCSprite* sprite) {
-    CCTexture2D* texture = sprite->getTexture();
-    if (!texture)
-        return;
-    const CCTexture2DPixelFormat format = texture->getPixelFormat();
-    if (format == kCCTexture2DPixelFormat_RGB888 || format == kCCTexture2DPixelFormat_RGB565)
-        sprite->setBlendFunc(ccBlendFunc{GL_ONE, GL_ZERO});
-}
-
 void CCSpriteManager::stretch(QQuickItem* item, CCSprite* sprite) {
     const CCSize content = sprite->getContentSize();
     if (auto* image = qobject_cast<SimpleImage*>(item))
@@ -129,7 +119,6 @@ void CCSpriteManager::applyFlips(QQuickItem* item, CCSprite* sprite) {
 }
 
 void CCSpriteManager::finishSprite(QQuickItem* item, CCNode* node, CCSprite* sprite) {
-    setupBlending(sprite);
     stretch(item, sprite);
     sprite->setAnchorPoint(ccp(0, 1));
     applyOpacityRule(item, node, [sprite](GLubyte opacity) { sprite->setOpacity(opacity); });

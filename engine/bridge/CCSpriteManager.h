@@ -25,9 +25,6 @@ public:
     bool handles(QObject* item) const override;
     cocos2d::CCNode* createNode(QQuickItem* item, cocos2d::CCNode* parentNode) override;
 
-    // The sprite's blend function: (one, zero) for textures without alpha.
-    virtual void setupBlending(cocos2d::CCSprite* sprite);
-
 public slots:
     void itemSizeChanged() override;
     virtual void itemOpacityChanged();

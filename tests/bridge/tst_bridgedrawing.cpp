@@ -61,6 +61,21 @@ QString quadrantsPng() {
     return QUrl::fromLocalFile(path).toString();
 }
 
+// A picture without alpha channel of width x 20 (colour steps across, yellow frame), saved once
+// beside the tests; its URL.
+QString opaquePng(int width) {
+    const QString path = QStringLiteral(LUMO_BINARY_DIR "/bridge-drawing-opaque-%1.png").arg(width);
+    QImage image(width, 20, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int x = 0; x < width; x += 10)
+        painter.fillRect(x, 0, 10, 20, QColor(x * 255 / width, 160, 255 - x * 255 / width));
+    painter.setPen(Qt::yellow);
+    painter.drawRect(0, 0, width - 1, 19);
+    painter.end();
+    image.save(path);
+    return QUrl::fromLocalFile(path).toString();
+}
+
 } // namespace
 
 class tst_BridgeDrawing : public QObject {
@@ -222,6 +237,14 @@ void tst_BridgeDrawing::bothRenderersDrawAlike_data() {
     QTest::newRow("image, not smooth, mirrored vertically")
         << image("smooth: false; mirrorVertically: true")
         << 170; // a nearest texel exactly between two rows is taken from the other one
+    // Small pictures share an atlas page, large ones have a texture of their own.
+    QTest::newRow("image without alpha, translucent")
+        << QStringLiteral("Rectangle { x: 5; y: 5; width: 190; height: 100; color: \"#c02020\" }\n"
+                          "Image { x: 10; y: 10; source: \"%1\"; opacity: 0.5 }\n"
+                          "Image { x: 10; y: 40; source: \"%2\"; opacity: 0.5 }\n"
+                          "Item { x: 10; y: 70; opacity: 0.3; Image { source: \"%2\" } }")
+               .arg(opaquePng(40), opaquePng(170))
+        << 0;
     QTest::newRow("border image")
         << QStringLiteral("BorderImage { x: 10; y: 10; width: 90; height: 60; source: \"%1\"\n"
                           "border { left: 5; right: 5; top: 4; bottom: 4 } }\n"
