@@ -6,6 +6,7 @@
 #include "SimpleImage.h"
 #include "SourcePath.h"
 
+#include <QImageReader>
 #include <QQuickItem>
 
 #include <QtDebug>
@@ -25,6 +26,11 @@ void CCSpriteManager::layOutQuickImage(QQuickItem* item, CCNode* node) {
     CCSprite* sprite = spriteOf(node);
     if (!sprite)
         return;
+    if (!item->isVisible()) {
+        // Laid out (and its texture made) when first shown; Qt Quick has decoded it for QML already.
+        m_waitingForShow.insert(item);
+        return;
+    }
     const QString path = SourcePath::forObject(item, item->property("source").toUrl());
     const QSize pictureSize(int(item->implicitWidth()), int(item->implicitHeight()));
     const bool borderImage = item->inherits("QQuickBorderImage");
@@ -130,8 +136,10 @@ CCNode* CCSpriteManager::createNode(QQuickItem* item, CCNode* parentNode) {
         return nullptr;
     if (isQuickImage(item))
         return createQuickImageNode(item, node);
-    if (CCSprite* sprite = makeSprite(item))
-        node->addChild(sprite, 0, 0);
+    if (!deferPicture(item, item->property("source").toUrl())) {
+        if (CCSprite* sprite = makeSprite(item))
+            node->addChild(sprite, 0, 0);
+    }
     applyInitialGeometry(item, node);
     node->setAnchorPoint(ccp(0, 1));
     connectCommon(item);
@@ -220,8 +228,48 @@ void CCSpriteManager::itemMirrorYChanged() {
 void CCSpriteManager::sourceChanged(const QUrl& url) {
     QQuickItem* item = senderItem();
     CCNode* node = nodeForItem(item);
-    if (!node)
+    if (node && !deferPicture(item, url))
+        loadPicture(item, node, url);
+}
+
+bool CCSpriteManager::deferPicture(QQuickItem* item, const QUrl& url) {
+    m_waitingForShow.remove(item);
+    auto* image = qobject_cast<SimpleImage*>(item);
+    if (!image || item->isVisible())
+        return false;
+    const QString path = SourcePath::forObject(item, url);
+    if (path.isEmpty())
+        return false;
+    const std::string fullPath = CCFileUtils::fullPathFromRelativePath(path.toUtf8().constData());
+    if (CCTextureCache::sharedTextureCache()->textureForKey(fullPath.c_str()))
+        return false;
+    const QSize size = QImageReader(QString::fromStdString(fullPath)).size();
+    if (size.isEmpty())
+        return false;
+    image->setTextureSize(size);
+    m_waitingForShow.insert(item);
+    return true;
+}
+
+void CCSpriteManager::itemVisibleChanged() {
+    AbstractCCNodeManager::itemVisibleChanged();
+    QQuickItem* item = senderItem();
+    if (!item || !item->isVisible() || !m_waitingForShow.remove(item))
         return;
+    if (CCNode* node = nodeForItem(item)) {
+        if (isQuickImage(item))
+            layOutQuickImage(item, node);
+        else
+            loadPicture(item, node, item->property("source").toUrl());
+    }
+}
+
+void CCSpriteManager::itemDestroyed(QObject* object) {
+    m_waitingForShow.remove(object);
+    AbstractCCNodeManager::itemDestroyed(object);
+}
+
+void CCSpriteManager::loadPicture(QQuickItem* item, CCNode* node, const QUrl& url) {
     CCSprite* sprite = spriteOf(node);
     if (sprite) {
         const QByteArray path = SourcePath::forObject(item, url).toUtf8();

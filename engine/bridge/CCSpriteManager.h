@@ -2,6 +2,7 @@
 
 #include "AbstractCCNodeManager.h"
 
+#include <QSet>
 #include <QUrl>
 
 namespace cocos2d {
@@ -17,6 +18,12 @@ class CCSprite;
 // - the engine's SimpleImage (which replaces Image under the cocos renderer with the Lumo module) is
 //   stretched to the item's size and told the picture's size; its flips follow "mirror" and "mirrorY".
 // Opaque textures (RGB888, RGB565) are drawn without blending.
+//
+// The picture of an image that is not visible (itself or through an ancestor: a screen not shown yet)
+// is neither decoded nor uploaded until the image is first shown, so that starting a game does not
+// load the pictures of all its screens. What QML sees stays as Qt Quick has it, which loads hidden
+// images too: a hidden SimpleImage learns its picture's size from the file's header at once (status
+// Ready, sourceSize, implicit size); Qt Quick's own images decode their pictures themselves.
 class CCSpriteManager : public AbstractCCNodeManager {
     Q_OBJECT
 public:
@@ -27,6 +34,9 @@ public:
 
 public slots:
     void itemSizeChanged() override;
+    // Shown again: a picture left for the first showing is loaded now.
+    void itemVisibleChanged() override;
+    void itemDestroyed(QObject* object) override;
     virtual void itemOpacityChanged();
     void itemMirrorChanged();
     void itemMirrorYChanged();
@@ -46,11 +56,21 @@ protected:
     void finishSprite(QQuickItem* item, cocos2d::CCNode* node, cocos2d::CCSprite* sprite);
 
 private:
+    // For a hidden SimpleImage whose picture at url the kit has not loaded yet: tells the item the
+    // picture's size from the file's header and leaves the loading to its first showing (true).
+    // False when the picture is to be loaded now (the item is visible, the picture is loaded already,
+    // or its header cannot be read, whose error the load reports).
+    bool deferPicture(QQuickItem* item, const QUrl& url);
+    // Shows the picture at url on the item's sprite, making the sprite when it has none.
+    void loadPicture(QQuickItem* item, cocos2d::CCNode* node, const QUrl& url);
     // Qt Quick's own image items, as opposed to the engine's SimpleImage.
     static bool isQuickImage(QObject* item);
     cocos2d::CCNode* createQuickImageNode(QQuickItem* item, cocos2d::CCNode* node);
     // Shows the image's picture on its sprite where Qt Quick shows it.
     void layOutQuickImage(QQuickItem* item, cocos2d::CCNode* node);
+
+    // Hidden images whose picture waits for their first showing.
+    QSet<QObject*> m_waitingForShow;
 };
 
 #include <cocos2d.h>

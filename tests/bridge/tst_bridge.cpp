@@ -637,6 +637,79 @@ Item { width: 200; height: 160
     EXPECT_PIXEL(h.grab(), 35, 10, QColor(255, 0, 0));
 }
 
+void tst_Bridge::hiddenPicturesLoadWhenFirstShown_data() {
+    // The document (%1: the picture's URL) has an Image 'image' at (10, 10) in the window.
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QByteArray>("hidden"); // the item that hides the image, then shows it
+    // False: the document hides it and names the picture; true: both happen after the first frame.
+    QTest::addColumn<bool>("setWhileHidden");
+    const QString lumo = QLatin1String(kHeader);
+    const QString quick = QStringLiteral("import QtQuick 2.0\n");
+    const QString hiddenHolder =
+        QStringLiteral("Item { width: 200; height: 160\n"
+                       "  Item { objectName: 'holder'; x: 10; y: 10; visible: false\n"
+                       "    Item { Image { objectName: 'image'; source: '%1' } } } }");
+    QTest::newRow("engine image in a hidden screen") << lumo + hiddenHolder << QByteArray("holder") << false;
+    QTest::newRow("Qt Quick image in a hidden screen")
+        << quick + hiddenHolder << QByteArray("holder") << false;
+    QTest::newRow("engine image hidden itself")
+        << lumo +
+               QStringLiteral("Item { width: 200; height: 160\n"
+                              "  Image { objectName: 'image'; x: 10; y: 10; visible: false; source: '%1' } }")
+        << QByteArray("image") << false;
+    const QString shownHolder = QStringLiteral("Item { width: 200; height: 160\n"
+                                               "  Item { objectName: 'holder'; x: 10; y: 10\n"
+                                               "    Image { objectName: 'image' } } }");
+    QTest::newRow("engine image given a picture while hidden")
+        << lumo + shownHolder << QByteArray("holder") << true;
+    QTest::newRow("Qt Quick image given a picture while hidden")
+        << quick + shownHolder << QByteArray("holder") << true;
+}
+
+void tst_Bridge::hiddenPicturesLoadWhenFirstShown() {
+    QFETCH(QString, document);
+    QFETCH(QByteArray, hidden);
+    QFETCH(bool, setWhileHidden);
+    // A picture of its own for each row: the kit's texture cache outlives the harness.
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(QColor(0, 200, 0));
+    const QString path =
+        dataDir() + QStringLiteral("/hidden-%1.png").arg(QTest::currentDataTag()).replace(' ', '-');
+    QVERIFY(picture.save(path));
+    const QUrl url = QUrl::fromLocalFile(path);
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    cache->removeTextureForKey(path.toUtf8().constData());
+
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    QVERIFY(h.load(document.arg(setWhileHidden ? QString() : url.toString())));
+    h.frames(1);
+    QQuickItem* hider = h.find(hidden.constData());
+    QQuickItem* image = h.find("image");
+    QVERIFY(hider && image);
+    if (setWhileHidden) {
+        hider->setVisible(false);
+        image->setProperty("source", url);
+    }
+    h.frames(1);
+    // Hidden: no texture yet, but the image is ready and knows its picture's size, as under Qt Quick.
+    QVERIFY(!image->isVisible());
+    QVERIFY(!cache->textureForKey(path.toUtf8().constData()));
+    QCOMPARE(image->property("status").toInt(), 1); // Image.Ready in both image types
+    QCOMPARE(image->property("sourceSize").toSize(), QSize(30, 20));
+    QCOMPARE(image->implicitWidth(), 30.0);
+    QCOMPARE(image->implicitHeight(), 20.0);
+
+    // Shown: loaded and drawn.
+    hider->setVisible(true);
+    h.frames(1);
+    QVERIFY(cache->textureForKey(path.toUtf8().constData()));
+    const QImage drawn = h.grab();
+    EXPECT_PIXEL(drawn, 15, 15, QColor(0, 200, 0));
+    EXPECT_PIXEL(drawn, 38, 28, QColor(0, 200, 0));
+    EXPECT_PIXEL(drawn, 42, 15, QColor(0, 0, 0));
+}
+
 void tst_Bridge::sourcePaths_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("path");

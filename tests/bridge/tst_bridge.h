@@ -24,6 +24,8 @@ private slots:
     void badInputIsSkipped();
     void nodesAreReleasedWithTheirItems();
     void imageKeepsMirrorAcrossSourceChange();
+    void hiddenPicturesLoadWhenFirstShown_data();
+    void hiddenPicturesLoadWhenFirstShown();
     void sourcePaths_data();
     void sourcePaths();
     void clipUnderScaledParentClearsItsStencil();

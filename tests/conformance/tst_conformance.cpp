@@ -277,6 +277,14 @@ void tst_Conformance::bothRenderersAgree_data() {
         << "fractional.qml" << 3 << ""
         << "" << 0.0 << QStringList{"68,10=#ffffff", "84,10=#102030", "85,10=#ffffff", "69,10=#102030"}
         << QStringList{};
+    // Bars sized by the pictures of a screen never shown (60 x 20 and 60 x 16, green when ready); a
+    // screen shown after 100 ms: the quadrants at (80, 5) and the halves at (120, 5).
+    QTest::newRow("hidden images: ready and sized before they show, drawn once shown")
+        << "hidden.qml" << 12 << ""
+        << "" << 0.01 << QStringList{"64,6=#00ff00",   "64,24=#00ff00", "66,15=#202020", "10,26=#202020",
+                                     "64,31=#00ff00",  "64,45=#00ff00", "10,47=#202020", "82,7=#ff0000",
+                                     "107,22=#ffffff", "122,7=#ff8000", "137,22=#008080"}
+        << QStringList{"conformance: screen shown"};
     QTest::newRow("images: every fill mode, alignment, mirror, sourceSize; border images")
         << "images.qml" << 3 << ""
         << "" << 0.002 << QStringList{"15,12=#ff0000",  "45,30=#ffffff",  "70,15=#ff0000",  "61,6=#102030",
