@@ -5,9 +5,10 @@
 
 class b2Body;
 
-// Where a joint holds one of its bodies, as QML writes it: a pixel offset (item axes, y down) from
-// the body's centre of mass, or nothing, when the joint takes the centre itself. Kept by value in the
-// joint; read when the Box2D joint is created.
+// Where a joint holds one of its bodies, as QML writes it: a pixel offset (y down) from the body's
+// centre of mass, or nothing, when the joint takes the centre itself. Kept by value in the joint; read
+// when the Box2D joint is created. worldPoint() takes the offset in the world's axes, whatever the
+// body's angle; the rope joint adds it in the body's own axes instead (Box2DRopeJoint).
 class Box2DJointAnchor {
 public:
     // Takes the offset; false when this offset was already written (nothing to notify).

@@ -342,29 +342,42 @@ void TestPhysicsJoints::motorAndLimitSettings() {
 void TestPhysicsJoints::anchorsAreOffsetsFromTheCentreOfMass_data() {
     QTest::addColumn<QByteArray>("type");
     QTest::addColumn<QByteArray>("property");
-    for (const char* type : {"PrismaticJoint", "RevoluteJoint", "DistanceJoint", "WeldJoint", "RopeJoint"}) {
-        QTest::newRow(QByteArray(type) + " localAnchorA") << QByteArray(type) << QByteArray("localAnchorA");
-        if (qstrcmp(type, "PrismaticJoint") != 0 && qstrcmp(type, "RevoluteJoint") != 0)
-            QTest::newRow(QByteArray(type) + " localAnchorB")
-                << QByteArray(type) << QByteArray("localAnchorB");
+    QTest::addColumn<bool>("turned"); // both bodies turned by 90 degrees (clockwise) before the joint is made
+    for (const bool turned : {false, true}) {
+        const QByteArray suffix = turned ? ", bodies turned" : "";
+        for (const char* type :
+             {"PrismaticJoint", "RevoluteJoint", "DistanceJoint", "WeldJoint", "RopeJoint"}) {
+            QTest::newRow(QByteArray(type) + " localAnchorA" + suffix)
+                << QByteArray(type) << QByteArray("localAnchorA") << turned;
+            if (qstrcmp(type, "PrismaticJoint") != 0 && qstrcmp(type, "RevoluteJoint") != 0)
+                QTest::newRow(QByteArray(type) + " localAnchorB" + suffix)
+                    << QByteArray(type) << QByteArray("localAnchorB") << turned;
+        }
     }
 }
 
 // An anchor written before the joint is made is an offset from its body's centre of mass; one never
 // written is the centre (for the first body; the second may take the first's point), read back in
-// pixels. Writing the same offset again notifies nothing.
+// pixels. Writing the same offset again notifies nothing. The rope joint's offset is in its body's own
+// axes, as Box2D's local anchors are, and turns with the body; the other joints' offsets are in the
+// world's axes (they place world points, from which Box2D takes its local anchors).
 void TestPhysicsJoints::anchorsAreOffsetsFromTheCentreOfMass() {
     QFETCH(QByteArray, type);
     QFETCH(QByteArray, property);
+    QFETCH(bool, turned);
     PhysicsTestScene scene;
+    const QByteArray rotation = turned ? "; rotation: 90" : "";
     QVERIFY(
-        scene.load(twoBodies("Qt.point(0, 0)", "x: 100; y: 100", "x: 164; y: 100",
+        scene.load(twoBodies("Qt.point(0, 0)", "x: 100; y: 100" + rotation, "x: 164; y: 100" + rotation,
                              type + " { objectName: \"joint\"; world: world; bodyA: bodyA; bodyB: bodyB; " +
                                  property + ": Qt.point(4, -6) }")));
     auto* joint = scene.find<Box2DJoint>("joint");
     QVERIFY(joint->box2DJoint());
     const bool onA = property.endsWith('A');
-    const b2Vec2 expected = Box2DUnits::toMeters(QPointF(4, -6));
+    const b2Vec2 offset = Box2DUnits::toMeters(QPointF(4, -6));
+    // Turned by 90 degrees clockwise on the screen (Box2D's angle -90 degrees), the world's x axis is
+    // the body's -y axis and the world's y axis its x axis.
+    const b2Vec2 expected = turned && type != "RopeJoint" ? b2Vec2(-offset.y, offset.x) : offset;
     const b2Vec2 local = box2DLocalAnchor(joint->box2DJoint(), onA);
     QVERIFY2(qAbs(local.x - expected.x) < 1e-6f && qAbs(local.y - expected.y) < 1e-6f,
              qPrintable(QStringLiteral("%1, %2").arg(local.x).arg(local.y)));
