@@ -3,7 +3,6 @@
 #include <QJSValue>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QQmlListReference>
 #include <QQuickItem>
 
@@ -19,10 +18,12 @@ double borderWidth(QQuickItem* rectangle) {
     QObject* border = borderOf(rectangle);
     if (!border || !border->property("color").value<QColor>().alpha())
         return 0;
-    // A pixel-aligned border narrower than half a pixel is not drawn.
-    if (border->property("pixelAligned").toBool())
-        return std::round(std::max(0.0, border->property("width").toDouble()));
-    return std::max(0.0, border->property("width").toDouble());
+    // A pixel-aligned border narrower than half a pixel is not drawn; a wider one is drawn as wide as
+    // it is, a fraction included.
+    const double width = std::max(0.0, border->property("width").toDouble());
+    if (border->property("pixelAligned").toBool() && std::round(width) < 1)
+        return 0;
+    return width;
 }
 
 // The fill: the gradient's stops along its orientation, or the plain colour.
@@ -39,6 +40,115 @@ QBrush fillOf(QQuickItem* rectangle, const QRectF& area) {
                           stop->property("color").value<QColor>());
     }
     return linear;
+}
+
+// What a rectangle shows, in item units: its box rounded outward to whole units, a radius of whole
+// units at most half its shorter side, a border of borderWidth inside its edges.
+struct Look {
+    QRect box;
+    QColor color;
+    QBrush fill;
+    bool gradient = false;
+    double borderWidth = 0;
+    QColor borderColor;
+    int radius = 0;
+};
+
+// The four corners of a rounded rectangle: a circle of 2 * radius units, antialiased whatever the
+// rectangle's antialiasing, in the border's colour with the fill's colour inside; a gradient's corner
+// is cleared inside instead, the gradient is filled over it.
+QImage cornerImage(const Look& look) {
+    const int size = 2 * look.radius;
+    QImage corners(size, size, QImage::Format_ARGB32_Premultiplied);
+    corners.fill(Qt::transparent);
+    QPainter painter(&corners);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setPen(Qt::NoPen);
+    if (look.borderWidth > 0) {
+        painter.setBrush(look.borderColor);
+        painter.drawRoundedRect(QRectF(0, 0, size, size), look.radius, look.radius);
+    }
+    if (look.radius > look.borderWidth) {
+        painter.setBrush(look.gradient ? QBrush(Qt::transparent) : look.fill);
+        const double bw = look.borderWidth;
+        painter.drawRoundedRect(QRectF(0, 0, size, size).adjusted(bw, bw, -bw, -bw), look.radius,
+                                look.radius);
+    }
+    return corners;
+}
+
+void fill(QPainter* painter, const QRectF& area, const QBrush& brush) {
+    if (area.isValid())
+        painter->fillRect(area, brush);
+}
+
+// Copies source of image onto target. Unscaled, the copy lands on whole pixels: target's corner
+// rounded half up (on the device, where the painter's translation is a fraction of a pixel).
+void copy(QPainter* painter, const QRectF& target, const QImage& image, const QRectF& source) {
+    const QTransform& transform = painter->transform();
+    if (transform.type() > QTransform::TxTranslate) {
+        painter->drawImage(target, image, source);
+        return;
+    }
+    const QPointF corner = transform.map(target.topLeft());
+    painter->save();
+    painter->resetTransform();
+    painter->drawImage(QPointF(std::floor(corner.x() + 0.5), std::floor(corner.y() + 0.5)), image, source);
+    painter->restore();
+}
+
+// Border and fill as whole rectangles without antialiasing, corners copied from cornerImage().
+void paintLook(QPainter* painter, const Look& look) {
+    const QRectF box(look.box);
+    const double x = box.x(), y = box.y(), w = box.width(), h = box.height();
+    const double r = look.radius;
+    if (look.borderWidth > 0) {
+        // No wider than half the box.
+        const double bw = std::min(look.borderWidth, w * 0.5), bh = std::min(look.borderWidth, h * 0.5);
+        const QColor& c = look.borderColor;
+        if (bw > r) {
+            fill(painter, QRectF(QPointF(x + r, y), QPointF(x + w - r, y + r)), c);
+            fill(painter, QRectF(QPointF(x + bw, y + r), QPointF(x + w - bw, y + bh)), c);
+            fill(painter, QRectF(QPointF(x + r, y + h - r), QPointF(x + w - r, y + h)), c);
+            fill(painter, QRectF(QPointF(x + bw, y + h - bh), QPointF(x + w - bw, y + h - r)), c);
+        } else {
+            fill(painter, QRectF(QPointF(x + r, y), QPointF(x + w - r, y + bh)), c);
+            fill(painter, QRectF(QPointF(x + r, y + h - bh), QPointF(x + w - r, y + h)), c);
+        }
+        fill(painter, QRectF(QPointF(x, y + r), QPointF(x + bw, y + h - r)), c);
+        fill(painter, QRectF(QPointF(x + w - bw, y + r), QPointF(x + w, y + h - r)), c);
+    }
+    if (look.radius > 0) {
+        const QImage corners = cornerImage(look);
+        if (2 * r >= w && 2 * r >= h) {
+            copy(painter, box, corners, corners.rect());
+        } else {
+            copy(painter, QRectF(x, y, r, r), corners, QRectF(0, 0, r, r));
+            copy(painter, QRectF(x + w - r, y, r, r), corners, QRectF(r, 0, r, r));
+            copy(painter, QRectF(x, y + h - r, r, r), corners, QRectF(0, r, r, r));
+            copy(painter, QRectF(x + w - r, y + h - r, r, r), corners, QRectF(r, r, r, r));
+        }
+    }
+    const double bw = look.borderWidth;
+    QRectF inner = box.adjusted(bw, bw, -bw, -bw);
+    inner.setWidth(std::max(0.0, inner.width()));
+    inner.setHeight(std::max(0.0, inner.height()));
+    if (!look.color.alpha() && !look.gradient)
+        return;
+    const double ir = std::max(0.0, r - bw);
+    const double ix = inner.x(), iy = inner.y(), iw = inner.width(), ih = inner.height();
+    if (ir <= 0) {
+        fill(painter, inner, look.fill);
+    } else if (!look.gradient) {
+        fill(painter, QRectF(QPointF(ix + ir, iy), QPointF(ix + iw - ir, iy + ih)), look.fill);
+        fill(painter, QRectF(QPointF(ix, iy + ir), QPointF(ix + ir, iy + ih - ir)), look.fill);
+        fill(painter, QRectF(QPointF(ix + iw - ir, iy + ir), QPointF(ix + iw, iy + ih - ir)), look.fill);
+    } else {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(look.fill);
+        painter->drawRoundedRect(inner, ir, ir);
+    }
 }
 
 } // namespace
@@ -74,25 +184,31 @@ QImage paint(QQuickItem* rectangle, double scale) {
         return QImage();
     QImage image(pw, ph, QImage::Format_RGBA8888_Premultiplied);
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, rectangle->property("antialiasing").toBool());
-    painter.scale(scale, scale);
     // Qt Quick paints the box rounded outward to whole units, like a plain rectangle's fill.
-    const QRectF outer(0, 0, std::ceil(w), std::ceil(h));
-    const double radius =
-        std::min(rectangle->property("radius").toDouble(), std::min(outer.width(), outer.height()) / 2);
-    const double bw = std::min(borderWidth(rectangle), std::min(outer.width(), outer.height()) / 2);
-    const QRectF inner = outer.adjusted(bw, bw, -bw, -bw);
-    QPainterPath outerPath, innerPath;
-    outerPath.addRoundedRect(outer, radius, radius);
-    if (!inner.isEmpty()) {
-        const double innerRadius = std::max(0.0, radius - bw);
-        innerPath.addRoundedRect(inner, innerRadius, innerRadius);
-    }
-    if (bw > 0)
-        painter.fillPath(outerPath.subtracted(innerPath),
-                         borderOf(rectangle)->property("color").value<QColor>());
-    painter.fillPath(bw > 0 ? innerPath : outerPath, fillOf(rectangle, outer));
+    Look look;
+    look.box = QRect(0, 0, int(std::ceil(w - 1e-9)), int(std::ceil(h - 1e-9)));
+    look.color = rectangle->property("color").value<QColor>();
+    look.gradient = gradientOf(rectangle) != nullptr;
+    look.borderWidth = borderWidth(rectangle);
+    // A gradient runs across the inside of the border.
+    const double bw = look.borderWidth;
+    look.fill = fillOf(rectangle, QRectF(look.box).adjusted(bw, bw, -bw, -bw));
+    if (look.borderWidth > 0)
+        look.borderColor = borderOf(rectangle)->property("color").value<QColor>();
+    look.radius = int(std::floor(std::min(std::min(look.box.width(), look.box.height()) * 0.5,
+                                          rectangle->property("radius").toDouble())));
+    QPainter painter(&image);
+    // Qt Quick draws straight onto the window's pixels, so where a gradient's rounded inside or a
+    // border of a fractional width covers a pixel depends on the fraction of a pixel the rectangle
+    // stands at: the picture is painted at that fraction (it is shown on the pixels its box's corner
+    // rounds half up to).
+    bool ok = false;
+    const QTransform toScene = rectangle->itemTransform(nullptr, &ok);
+    if (ok && toScene.type() <= QTransform::TxScale)
+        painter.translate(toScene.dx() - std::floor(toScene.dx() + 0.5),
+                          toScene.dy() - std::floor(toScene.dy() + 0.5));
+    painter.scale(scale, scale);
+    paintLook(&painter, look);
     return image;
 }
 

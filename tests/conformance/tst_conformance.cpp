@@ -268,9 +268,9 @@ void tst_Conformance::bothRenderersAgree_data() {
         << QStringList{"conformance: joystick x 1.00"};
     QTest::newRow("rectangles: alpha, transparent, border, radius, gradients")
         << "shapes.qml" << 3 << ""
-        << "" << 0.002 << QStringList{"40,30=#881020",  "100,30=#00ff00", "90,15=#102030",   "152,12=#ffffff",
-                                      "190,30=#0000ff", "60,80=#ffff00",  "11,80=#ff00ff",   "11,61=#102030",
-                                      "140,80=#00ffff", "200,62=#fe0001", "200,148=#0100fe", "12,130=#fcfdfc"}
+        << "" << 0.0 << QStringList{"40,30=#881020",  "100,30=#00ff00", "90,15=#102030",   "152,12=#ffffff",
+                                    "190,30=#0000ff", "60,80=#ffff00",  "11,80=#ff00ff",   "11,61=#102030",
+                                    "140,80=#00ffff", "200,62=#fe0001", "200,148=#0100fe", "12,130=#fcfdfc"}
         << QStringList{};
     // A width of 24.25 fills 25 pixels; an edge on a pixel's centre takes it on the right, not the left.
     QTest::newRow("rectangles at fractional places and sizes, nested, bordered, gradient")
@@ -285,6 +285,13 @@ void tst_Conformance::bothRenderersAgree_data() {
                                      "64,31=#00ff00",  "64,45=#00ff00", "10,47=#202020", "82,7=#ff0000",
                                      "107,22=#ffffff", "122,7=#ff8000", "137,22=#008080"}
         << QStringList{"conformance: screen shown"};
+    // Rounded corners are antialiased whatever the rectangle's antialiasing; a radius is cut to whole
+    // units, a border is as wide as it is set, a gradient runs across the inside of the border.
+    QTest::newRow("rounded rectangles at fractional and whole places, bordered, gradient, antialiased")
+        << "rounded.qml" << 3 << ""
+        << "" << 0.0 << QStringList{"86,5=#828b93",  "87,4=#4b5763",   "60,20=#ffffff",
+                                    "4,332=#102030", "16,344=#ffff00", "219,335=#06f906"}
+        << QStringList{};
     QTest::newRow("images: every fill mode, alignment, mirror, sourceSize; border images")
         << "images.qml" << 3 << ""
         << "" << 0.002 << QStringList{"15,12=#ff0000",  "45,30=#ffffff",  "70,15=#ff0000",  "61,6=#102030",
