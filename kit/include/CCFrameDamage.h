@@ -79,6 +79,20 @@ public:
         ccFrameDamageUnboundedFlag() = false;
     }
 
+    // All that is pending (the box and both flags), for work done while a frame is drawn whose
+    // changes that frame draws: restoring it afterwards keeps them from asking for another frame.
+    struct Saved {
+        Box pending;
+        bool dirty = false;
+        bool unbounded = false;
+    };
+    static Saved save() { return Saved{s_pending, ccFrameDirtyFlag(), ccFrameDamageUnboundedFlag()}; }
+    static void restore(const Saved& saved) {
+        s_pending = saved.pending;
+        ccFrameDirtyFlag() = saved.dirty;
+        ccFrameDamageUnboundedFlag() = saved.unbounded;
+    }
+
     // Boxes of nodes drawn anew (moved, changed or shown) by the visits since the last reset.
     static void addDrawn(const Box& box) { s_drawn.unite(box); }
     static const Box& drawn() { return s_drawn; }

@@ -129,7 +129,11 @@ public:
     // For nodes that draw with GL themselves, around their GL calls in draw(): draws the quads
     // collected so far, pushes the GL model-view matrix and multiplies it by the node's world
     // transform (so GL coordinates are the node's own); counts one draw call. End pops the matrix.
+    // Without an area the kit cannot say where the node draws (any change of it draws a frame
+    // whole); with one, the GL calls draw inside area (the node's own space, points) and changes of
+    // the node redraw only about it.
     void beginCustomDraw();
+    void beginCustomDraw(const CCRect& area);
     void endCustomDraw();
     // Visits other as if it were a child of this node (in this node's space), for nodes that draw
     // extra content of their own from visit(); call it only while this node is being visited.
@@ -184,6 +188,7 @@ public:
 
 protected:
     static const VisitFrame* currentVisitFrame();
+    void pushCustomDrawMatrix();
     // Recomputes the world transform when needed under the current visit frame; sets m_worldChanged.
     void updateWorldTransform();
     // True when draw() must recompute what it derived from the world transform.

@@ -69,6 +69,8 @@ public:
     void restoreDrawnBox(const CCFrameDamage::Box& box) { m_drawnBox = box; }
     // A draw whose extent the batch does not see (GL calls of a node's own): unbounded.
     void addUnboundedDraw() { m_drawnBox.unbounded = true; }
+    // A draw of a node's own GL calls that covers no more than box (the outermost visit's space).
+    void addDrawnBox(const CCFrameDamage::Box& box) { m_drawnBox.unite(box); }
     void flush(); // draws what was collected; nothing when empty
     // out = quad with its corners transformed by t and their z set to z.
     static void transformQuad(const ccV3F_C4B_T2F_Quad& quad, const CCAffineTransform& t, float z,

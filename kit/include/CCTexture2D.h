@@ -1,6 +1,11 @@
 // A GL texture made from an image, stored at its exact size (NPOT textures are supported here).
 // Images with alpha are stored premultiplied. The GL name is deleted with the texture only while the
 // context it was made in still exists.
+//
+// A change of the picture or of how it is sampled (a new picture, new pixels, other parameters)
+// draws the next frame whole once the texture has been drawn (nameForDrawing, getName): the texture
+// does not know where it is shown. Before that nothing on screen shows it, and the node that comes
+// to show it damages its own box.
 #pragma once
 
 #include "CCGeometry.h"
@@ -43,6 +48,11 @@ public:
     // Where sprites sample the picture: the GL texture (the atlas page, or the texture's own) and the
     // picture's top-left texel and the size of that GL texture, in texels.
     GLuint getSampleName() const { return m_atlasPage ? m_atlasPage : m_name; }
+    // getSampleName for a draw: notes that the picture reaches the screen.
+    GLuint nameForDrawing() {
+        m_drawn = true;
+        return getSampleName();
+    }
     unsigned getSampleX() const { return m_atlasPage ? m_atlasX : 0; }
     unsigned getSampleY() const { return m_atlasPage ? m_atlasY : 0; }
     unsigned getSampleWide() const;
@@ -67,6 +77,13 @@ public:
 private:
     void deleteName();
     void leaveAtlas();
+    GLuint ownName(); // getName without noting a draw
+    // The picture or its sampling changed: a frame whole, if the texture was ever drawn.
+    void contentChanged() {
+        if (m_drawn) {
+            ccMarkFrameDirty();
+        }
+    }
     GLuint m_name = 0;
     GLuint m_atlasPage = 0; // not owned
     unsigned m_atlasX = 0, m_atlasY = 0;
@@ -77,6 +94,8 @@ private:
     CCTexture2DPixelFormat m_format = kCCTexture2DPixelFormat_RGBA8888;
     bool m_premultiplied = true;
     bool m_opaque = false;
+    bool m_drawn = false;                                             // see nameForDrawing
+    GLint m_minFilter = 0, m_magFilter = 0, m_wrapS = 0, m_wrapT = 0; // as last set on the own texture
 };
 
 } // namespace cocos2d

@@ -249,11 +249,9 @@ void CCDirector::drawFrame() {
     drawTree(damage);
     if (m_displayFPS) {
         // The label's new text is drawn in this frame: it does not ask for another one.
-        const bool frameDirty = ccFrameDirtyFlag();
-        const bool unbounded = ccFrameDamageUnboundedFlag();
+        const CCFrameDamage::Saved saved = CCFrameDamage::save();
         drawFPSLabel();
-        ccFrameDirtyFlag() = frameDirty;
-        ccFrameDamageUnboundedFlag() = unbounded;
+        CCFrameDamage::restore(saved);
     }
     m_lastDrawCalls = CCQuadBatch::drawCalls();
     ++m_drawnFrames;

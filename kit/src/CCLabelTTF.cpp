@@ -167,7 +167,7 @@ void CCLabelTTF::setHorizontalAlignment(CCTextAlignment alignment) {
     if (alignment != m_alignment) {
         m_alignment = alignment;
         m_dirty = true;
-        ccMarkFrameDirty();
+        appearanceChanged(); // the box it drew; the new picture is drawn in the same box
     }
 }
 
@@ -177,8 +177,10 @@ void CCLabelTTF::setContent(std::shared_ptr<const CCLabelContent> content) {
 }
 
 void CCLabelTTF::relayout() {
+    // The texture is rendered before the next drawn frame; the box drawn last is damaged now, the
+    // next visit damages the box the new text is drawn in.
     m_dirty = true;
-    ccMarkFrameDirty(); // the texture is rendered before the next drawn frame
+    appearanceChanged();
     if (m_content) {
         const CCSize size = m_content->pixelSize();
         setTextureRect(CCRect(0, 0, std::ceil(size.width), std::ceil(size.height)));
@@ -262,13 +264,11 @@ void CCLabelTTF::draw() {
 }
 
 void CCLabelTTF::renderTextureForThisFrame() {
-    // The change that asked for the texture already made this frame dirty; the new texture and quad
-    // are drawn now and do not ask for another frame.
-    const bool frameDirty = ccFrameDirtyFlag();
-    const bool unbounded = ccFrameDamageUnboundedFlag();
+    // The change that asked for the texture already damaged the box drawn last and marked the
+    // label to be drawn anew; the new texture and quad are drawn now and ask for nothing more.
+    const CCFrameDamage::Saved saved = CCFrameDamage::save();
     renderTexture();
-    ccFrameDirtyFlag() = frameDirty;
-    ccFrameDamageUnboundedFlag() = unbounded;
+    CCFrameDamage::restore(saved);
 }
 
 } // namespace cocos2d

@@ -377,6 +377,23 @@ void CCNode::visitInOwnSpace(CCNode* other) {
 void CCNode::beginCustomDraw() {
     CCQuadBatch::shared().flush();
     CCQuadBatch::shared().addUnboundedDraw();
+    pushCustomDrawMatrix();
+}
+
+void CCNode::beginCustomDraw(const CCRect& area) {
+    CCQuadBatch::shared().flush();
+    CCFrameDamage::Box box;
+    const float x0 = area.origin.x, y0 = area.origin.y;
+    const float x1 = x0 + area.size.width, y1 = y0 + area.size.height;
+    const CCAffineTransform& t = m_world;
+    for (const CCPoint& p : {CCPoint(x0, y0), CCPoint(x1, y0), CCPoint(x0, y1), CCPoint(x1, y1)}) {
+        box.addPoint(t.a * p.x + t.c * p.y + t.tx, t.b * p.x + t.d * p.y + t.ty);
+    }
+    CCQuadBatch::shared().addDrawnBox(box);
+    pushCustomDrawMatrix();
+}
+
+void CCNode::pushCustomDrawMatrix() {
     CCQuadBatch::countDrawCalls(1);
     const CCAffineTransform& t = m_world;
     const GLfloat m[16] = {t.a, t.b, 0, 0, t.c, t.d, 0, 0, 0, 0, 1, 0, t.tx, t.ty, m_worldZ, 1};

@@ -260,7 +260,7 @@ void CCSprite::draw() {
     if (!m_texture) {
         return;
     }
-    if (m_texture->getSampleName() != m_sampledName) {
+    if (m_texture->nameForDrawing() != m_sampledName) {
         updateQuadTexCoords(); // the picture moved off its atlas page
     }
     if (m_quadDirty || worldTransformChanged()) {

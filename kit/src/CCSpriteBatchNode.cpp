@@ -124,7 +124,7 @@ void CCSpriteBatchNode::draw() {
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GREATER, 0);
     }
-    const GLuint texture = m_texture->getSampleName();
+    const GLuint texture = m_texture->nameForDrawing();
     ccV3F_C4B_T2F_Quad q;
     for (CCSprite* sprite : m_descendants) {
         if (!isShown(sprite)) {

@@ -66,6 +66,7 @@ void CCTexture2D::deleteName() {
     m_name = 0;
     m_atlasPage = 0;
     m_atlasCopy = QImage();
+    m_minFilter = m_magFilter = m_wrapS = m_wrapT = 0; // a new name starts with GL's own
 }
 
 void CCTexture2D::setDefaultAlphaPixelFormat(CCTexture2DPixelFormat format) {
@@ -111,7 +112,7 @@ bool CCTexture2D::updatePixels(const void* rgba, unsigned widthPixels, unsigned 
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(widthPixels),
                     static_cast<GLsizei>(heightPixels), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-    ccMarkFrameDirty();
+    contentChanged();
     return true;
 }
 
@@ -141,7 +142,8 @@ bool CCTexture2D::initWithImageInAtlas(const CCImage& image) {
     // The page repeats the picture's edge texels around it, so linear filtering at the edge of the
     // picture samples only its own texels.
     m_opaque = everyTexelOpaque(picture);
-    ccMarkFrameDirty();
+    // The page's other pictures sample none of the texels written (each has its border).
+    contentChanged();
     return true;
 }
 
@@ -154,6 +156,11 @@ unsigned CCTexture2D::getSampleHigh() const {
 }
 
 GLuint CCTexture2D::getName() {
+    m_drawn = true;
+    return ownName();
+}
+
+GLuint CCTexture2D::ownName() {
     if (!m_name && !m_atlasCopy.isNull() && CCEGLView::sharedOpenGLView().isOpenGLReady()) {
         GLint previous = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
@@ -167,6 +174,8 @@ GLuint CCTexture2D::getName() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+        m_minFilter = m_magFilter = GL_LINEAR;
+        m_wrapS = m_wrapT = GL_CLAMP_TO_EDGE;
     }
     return m_name;
 }
@@ -175,10 +184,10 @@ void CCTexture2D::leaveAtlas() {
     if (!m_atlasPage) {
         return;
     }
-    getName(); // its own texture from now on
+    ownName(); // its own texture from now on
     m_atlasPage = 0;
     m_atlasCopy = QImage();
-    ccMarkFrameDirty();
+    contentChanged();
 }
 
 bool CCTexture2D::initWithImage(const CCImage& image, CCTexture2DPixelFormat requested) {
@@ -285,7 +294,7 @@ bool CCTexture2D::initWithImage(const CCImage& image, CCTexture2DPixelFormat req
     // Stored formats with an alpha channel keep 255 as fully opaque (4444: 15, 5551: 1); an
     // alpha-only texture tints with its alpha and is never opaque.
     m_opaque = format != kCCTexture2DPixelFormat_A8 && everyTexelOpaque(src);
-    ccMarkFrameDirty();
+    contentChanged();
     return true;
 }
 
@@ -305,7 +314,13 @@ void CCTexture2D::setTexParameters(GLint minFilter, GLint magFilter, GLint wrapS
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
-    ccMarkFrameDirty();
+    if (minFilter != m_minFilter || magFilter != m_magFilter || wrapS != m_wrapS || wrapT != m_wrapT) {
+        m_minFilter = minFilter;
+        m_magFilter = magFilter;
+        m_wrapS = wrapS;
+        m_wrapT = wrapT;
+        contentChanged();
+    }
 }
 
 void CCTexture2D::setAntiAliasTexParameters() {

@@ -65,7 +65,10 @@ bool near(const QColor& a, const QColor& b, int tolerance) {
 }
 
 void CustomSquareNode::draw() {
-    beginCustomDraw();
+    if (m_reportsArea)
+        beginCustomDraw(cocos2d::CCRect(0, 0, m_side, m_side));
+    else
+        beginCustomDraw();
     const GLfloat square[] = {0, 0, m_side, 0, 0, m_side, m_side, m_side};
     glDisable(GL_TEXTURE_2D);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);

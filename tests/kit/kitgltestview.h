@@ -24,15 +24,21 @@ bool near(const QColor& a, const QColor& b, int tolerance = 8);
 QImage quadrants();
 
 // A square of side points from the node's origin in one colour, drawn with its own GL calls as the
-// engine's nodes draw: the kit cannot say where it draws.
+// engine's nodes draw: the kit cannot say where it draws, unless the node tells it (reportsArea).
 class CustomSquareNode : public cocos2d::CCNode {
 public:
-    CustomSquareNode(float side, QColor colour) : m_side(side), m_colour(colour) {}
+    CustomSquareNode(float side, QColor colour, bool reportsArea = false)
+        : m_side(side), m_colour(colour), m_reportsArea(reportsArea) {}
     void draw() override;
+    void setColour(QColor colour) {
+        m_colour = colour;
+        appearanceChanged();
+    }
 
 private:
     float m_side;
     QColor m_colour;
+    bool m_reportsArea;
 };
 
 } // namespace kittest

@@ -74,6 +74,9 @@ struct Tree {
     CCSprite* opaque = nullptr; // a picture without (drawn unblended)
     CCLayerColor* layer = nullptr;
     CCNode* customHolder = nullptr;
+    CCNode* areaHolder = nullptr; // holds a custom draw that says where it draws
+    kittest::CustomSquareNode* areaSquare = nullptr;
+    CCLabelTTF* label = nullptr;
     CCSpriteBatchNode* batch = nullptr;
     CCSprite* batched = nullptr;
     CCTexture2D* clearTexture = nullptr;
@@ -141,6 +144,15 @@ private slots:
         t.customHolder->addChild(custom);
         custom->release();
         t.scene->addChild(t.customHolder);
+        t.areaHolder = CCNode::node();
+        t.areaHolder->setPosition(ccp(4, 62));
+        t.areaSquare = new kittest::CustomSquareNode(10, QColor(0, 200, 90), true);
+        t.areaHolder->addChild(t.areaSquare);
+        t.areaSquare->release();
+        t.scene->addChild(t.areaHolder);
+        t.label = CCLabelTTF::labelWithString("Hens", "DejaVu Sans", 12);
+        t.label->setPosition(ccp(40, 76));
+        t.scene->addChild(t.label);
         t.batch = CCSpriteBatchNode::batchNodeWithTexture(t.otherTexture);
         t.batched = CCSprite::spriteWithTexture(t.otherTexture);
         t.batched->setPosition(ccp(95, 20));
@@ -151,6 +163,7 @@ private slots:
         frame();
     }
     void cleanup() {
+        m_t.opaqueTexture->setAntiAliasTexParameters();
         CCDirector::purgeSharedDirector(); // ends the scene; the view stays
         CCDirector::sharedDirector()->setOpenGLView(&CCEGLView::sharedOpenGLView());
         CCDirector::sharedDirector()->setDeltaTimeSource([] { return 1.0 / 60; });
@@ -178,6 +191,34 @@ private slots:
         row("texture rect", [](Tree& t) { t.opaque->setTextureRect(CCRectMake(2, 2, 6, 5)); });
         row("flip", [](Tree& t) { t.clear->setFlipX(true); });
         row("texture", [](Tree& t) { t.opaque->setTexture(t.otherTexture); });
+        row("texture loaded", [](Tree& t) {
+            CCTexture2D* loaded = texture(true, 120);
+            t.opaque->setTexture(loaded);
+            loaded->release();
+        });
+        row("picture loaded onto the atlas page", [](Tree& t) {
+            QImage picture(10, 8, QImage::Format_ARGB32);
+            picture.fill(QColor(250, 240, 10, 200));
+            const QString path = kittest::writePng(picture, QStringLiteral("damage-loaded.png"));
+            CCTexture2D* loaded = CCTextureCache::sharedTextureCache()->addImage(path.toUtf8().constData());
+            QVERIFY(loaded && loaded->isInAtlas());
+            t.clear->setTexture(loaded);
+            t.clear->setTextureRect(CCRectMake(0, 0, 10, 8));
+        });
+        row("sampling set as it was", [](Tree& t) {
+            t.opaqueTexture->setAntiAliasTexParameters();
+            t.layer->setColor(ccc3(10, 250, 250)); // something to draw
+        });
+        row("label text", [](Tree& t) { t.label->setString("Eggs laid"); });
+        row("label alignment", [](Tree& t) {
+            t.label->setDimensions(CCSizeMake(50, 16));
+            CCDirector::sharedDirector()->mainLoop();
+            t.label->setHorizontalAlignment(CCTextAlignmentLeft);
+        });
+        row("custom draw with its area, parent moves",
+            [](Tree& t) { t.areaHolder->setPosition(ccp(8, 50)); });
+        row("custom draw with its area, colour",
+            [](Tree& t) { t.areaSquare->setColour(QColor(250, 0, 250)); });
         row("blend function", [](Tree& t) { t.clear->setBlendFunc(ccBlendFunc{GL_SRC_ALPHA, GL_ONE}); });
         row("hidden", [](Tree& t) { t.opaque->setIsVisible(false); });
         row("parent hidden", [](Tree& t) { t.holder->setIsVisible(false); });
@@ -208,6 +249,8 @@ private slots:
             "vertex z", [](Tree& t) { t.opaque->setVertexZ(3); }, false);
         row(
             "window event", [](Tree&) { ccMarkFrameDirty(); }, false);
+        row(
+            "sampling of a drawn texture", [](Tree& t) { t.opaqueTexture->setAliasTexParameters(); }, false);
     }
     void partialFrameEqualsFullRedraw() {
         QFETCH(Change, change);
@@ -261,6 +304,10 @@ private slots:
             }
             return out;
         };
+        // A label's new text is drawn in the frame of the change and leaves nothing for the next.
+        m_t.label->setString("Eggs");
+        frame();
+        QVERIFY(director->presentRegionCount() > 0);
         // The 16 x 12 picture centred at (30, 28) moves a point: its old box, 2 points of margin
         // around it, a pixel to spare.
         m_t.clear->setPosition(ccp(21, 20));
