@@ -1,9 +1,11 @@
 #include "VideoPlayback.h"
 
+#include <QMediaMetaData>
 #include <QVideoFrame>
 #include <QVideoSink>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // Qt Multimedia's FFmpeg back end decodes without any plug-ins of the system's media framework; it is
@@ -40,6 +42,7 @@ void VideoPlayback::load(const QUrl& url) {
     m_stopRequested = false;
     m_restarting = false;
     m_seekPending = false;
+    m_frameSpan = 0;
     m_errorString.clear();
     m_frameNumber = 0;
     m_picture = QImage();
@@ -76,10 +79,41 @@ void VideoPlayback::seek(qint64 milliseconds) {
     if (m_status != Ready)
         return;
     const qint64 duration = m_player.duration();
-    const qint64 position = std::clamp<qint64>(milliseconds, 0, duration > 0 ? duration : 0);
-    m_seekPending = m_player.playbackState() == QMediaPlayer::PausedState && position != m_player.position();
+    qint64 position = std::clamp<qint64>(milliseconds, 0, duration > 0 ? duration : 0);
+    if (m_player.playbackState() != QMediaPlayer::PausedState) {
+        m_player.setPosition(position); // a playing video goes on from there, a stopped one starts there
+        return;
+    }
+    // The decoder shows the first picture that starts at or after the position: past the start of the
+    // last one it finds none and ends the video.
+    position = std::min(position, lastPictureStart());
+    if (position == m_player.position())
+        return;
+    m_seekPending = true;
     m_seekDeadline.setRemainingTime(2000);
-    m_player.setPosition(position);
+    // Right after a picture the back end may drop a new position (it keeps the old one): asked again,
+    // it takes it.
+    for (int tries = 0; tries < 3 && m_player.position() != position; ++tries)
+        m_player.setPosition(position);
+    // A paused player decodes the picture at its new position only now and then (never after a
+    // backward seek); set playing and at once paused again, it decodes that picture and stays there.
+    // Both state changes come within these calls and are not reported: the video never played.
+    m_nudging = true;
+    m_player.play();
+    m_player.pause();
+    m_nudging = false;
+    if (m_player.playbackState() != QMediaPlayer::PausedState)
+        playbackStateChanged(m_player.playbackState()); // a failure on the way: reported as it is
+}
+
+qint64 VideoPlayback::lastPictureStart() const {
+    const qint64 duration = std::max<qint64>(m_player.duration(), 0);
+    qint64 span = (m_frameSpan + 999) / 1000;
+    if (span <= 0) {
+        const double rate = m_player.metaData().value(QMediaMetaData::VideoFrameRate).toDouble();
+        span = rate > 0 ? qint64(std::ceil(1000.0 / rate)) : 0;
+    }
+    return std::max<qint64>(duration - span, 0);
 }
 
 bool VideoPlayback::awaitsFirstFrame() const {
@@ -96,12 +130,17 @@ void VideoPlayback::takeFrame(const QVideoFrame& frame) {
         return;
     if (!m_converter.convert(frame, &m_picture))
         return; // an empty frame (a stop, a seek): the last picture stays
+    const qint64 start = frame.startTime(), end = frame.endTime();
+    if (start >= 0 && end > start)
+        m_frameSpan = end - start;
     m_seekPending = false;
     ++m_frameNumber;
     emit pictureChanged();
 }
 
 void VideoPlayback::playbackStateChanged(QMediaPlayer::PlaybackState state) {
+    if (m_nudging)
+        return; // see seek()
     if (state != QMediaPlayer::PausedState)
         m_seekPending = false;
     emit playingChanged();

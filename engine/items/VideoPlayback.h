@@ -39,7 +39,9 @@ public:
     void stop();
     void setLooping(bool looping) { m_looping = looping; }
     // Moves to a position in milliseconds (kept within the video); a paused video shows the picture
-    // there. Nothing before the source is open.
+    // there and stays paused, forward or backward, without reporting any play (no started(), paused()
+    // or playingChanged()). A paused video sought at or past the start of its last picture shows that
+    // picture and stands at its start, and does not end. Nothing before the source is open.
     void seek(qint64 milliseconds);
 
     Status status() const { return m_status; }
@@ -55,8 +57,8 @@ public:
     // Frames that went through Qt's allocating conversion (see VideoFrameConverter).
     int slowConversions() const { return m_converter.fallbackCount(); }
     // True while the video is opening, or playing or paused without a picture yet, or, for up to 2 s
-    // of wall-clock time, paused after a seek whose picture has not come yet (a paused player does not
-    // deliver one for every seek).
+    // of wall-clock time, paused after a seek whose picture has not come yet (the bound holds should
+    // the decoder never deliver it).
     bool awaitsFirstFrame() const;
 
 signals:
@@ -79,6 +81,9 @@ private:
     void fail(const QString& reason);
     void setStatus(Status status);
     void restart();
+    // Start of the video's last picture in milliseconds: the duration less one picture's time; the
+    // duration when that time is not known.
+    qint64 lastPictureStart() const;
 
     const char* m_who;
     QMediaPlayer m_player;
@@ -94,7 +99,9 @@ private:
     bool m_restarting = false;     // a looping video going back to its start: no stopped() or started()
     bool m_wantsPlay = false;      // play() called and neither pause() nor stop() since
     bool m_seekPending = false;    // paused and sought: the picture at the new position is on its way
-    QDeadlineTimer m_seekDeadline; // how long a pending seek is waited for: not every seek brings one
+    bool m_nudging = false;        // the player briefly set playing to decode a paused seek's picture
+    qint64 m_frameSpan = 0;        // microseconds one picture lasts, from the frames seen; 0 unknown
+    QDeadlineTimer m_seekDeadline; // how long a pending seek is waited for at most
     // The player's state reached while the source was still opening, reported when it is Ready.
     QMediaPlayer::PlaybackState m_stateWhileLoading = QMediaPlayer::StoppedState;
 };

@@ -493,6 +493,13 @@ void tst_Conformance::bothRenderersAgree_data() {
         << "" << 0.01 << QStringList{"60,50=#0000ff",  "60,80=#202020", "100,85=#ffffff",
                                      "110,85=#606060", "23,85=#ffffff", "10,10=#203020"}
         << QStringList{"conformance: paused"};
+    // Paused, sought forward to 90 % (blue), then back to 10 % on the bar: the red picture at 0.12 s,
+    // the bar white up to x 42, still paused (the triangle shows).
+    QTest::newRow("video controls: pause, seek forward, then back")
+        << "video/controls.qml" << 12 << "video/backward.input"
+        << "" << 0.01 << QStringList{"60,50=#ff0000", "60,20=#ff0000", "38,85=#ffffff",
+                                     "46,85=#606060", "25,85=#ffffff", "10,10=#203020"}
+        << QStringList{"conformance: paused"};
     // The same video fullscreen: fitted on black over the whole window, above the blue button (which a
     // press then does not reach), the controls along the window's bottom; the item's geometry unchanged.
     QTest::newRow("video fullscreen: fitted over the window, with its controls")

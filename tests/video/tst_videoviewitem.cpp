@@ -47,6 +47,17 @@ Colour colourOf(QRgb pixel) {
     return Other;
 }
 
+// The colour of segments.mp4 at a time in milliseconds.
+Colour colourAt(qint64 milliseconds) {
+    return milliseconds < 400 ? Red : milliseconds < 800 ? Green : Blue;
+}
+
+// A paused video sought to target shows the first picture that starts there or after (25 a second),
+// and its position may follow to that picture's start.
+bool showsPictureAt(qint64 position, qint64 target) {
+    return position >= target && position < target + 40;
+}
+
 Colour pictureColour(const VideoViewItem* video) {
     const QImage& picture = video->playback()->picture();
     return picture.isNull() ? Other : colourOf(picture.pixel(picture.width() / 2, picture.height() / 2));
@@ -68,7 +79,8 @@ private slots:
     void badSourceFailsOnce_data();
     void badSourceFailsOnce();
     void cocosRendererShowsEachPicture();
-    void pausedSeekShowsThePictureThere();
+    void seekShowsThePictureThere_data();
+    void seekShowsThePictureThere();
 
 private:
     // A Video made from QML written in the clips folder (relative sources name clips there).
@@ -353,20 +365,125 @@ void tst_VideoViewItem::cocosRendererShowsEachPicture() {
     QCOMPARE(manager->textureForItem(stretched), nullptr);
 }
 
-// Seeking a paused video forward shows the picture at the new place and keeps it paused.
-void tst_VideoViewItem::pausedSeekShowsThePictureThere() {
+void tst_VideoViewItem::seekShowsThePictureThere_data() {
+    QTest::addColumn<bool>("paused");      // paused on the first picture of colour `from`, else playing
+    QTest::addColumn<int>("from");         // Colour shown when the seeks are made
+    QTest::addColumn<QList<qint64>>("to"); // seeks, each at the picture of the one before; ms, -1 the end
+    QTest::addColumn<int>("shows");        // Colour shown after the last; Other: the video ends there
+    QTest::addColumn<qint64>("at");        // a paused video's position after the last seek
+    using Seeks = QList<qint64>;
+    QTest::newRow("paused, forward") << true << int(Red) << Seeks{1100} << int(Blue) << qint64(1100);
+    // Paused on the first picture, then sought forward: the backward seek starts from the blue part.
+    QTest::newRow("paused, backward") << true << int(Red) << Seeks{1100, 100} << int(Red) << qint64(100);
+    QTest::newRow("paused, back to the start") << true << int(Red) << Seeks{1100, 0} << int(Red) << qint64(0);
+    // The last picture (25 pictures a second) starts at 1.16 s: the video stands there and does not end.
+    QTest::newRow("paused, to the end: the last picture")
+        << true << int(Red) << Seeks{-1} << int(Blue) << qint64(1160);
+    // Each seek right at the picture of the one before (a drag along the bar): every one shows its place.
+    QTest::newRow("paused, forward and back again and again")
+        << true << int(Red) << Seeks{1100, 100, 1100, 100, 1100, 100, 1100, 100, 1100, 100} << int(Red)
+        << qint64(100);
+    QTest::newRow("playing, forward") << false << int(Red) << Seeks{1100} << int(Blue) << qint64(-1);
+    QTest::newRow("playing, backward") << false << int(Green) << Seeks{100} << int(Red) << qint64(-1);
+    QTest::newRow("playing, back to the start") << false << int(Green) << Seeks{0} << int(Red) << qint64(-1);
+    QTest::newRow("playing, to the end: it ends")
+        << false << int(Red) << Seeks{-1} << int(Other) << qint64(-1);
+}
+
+// A seek shows the picture at the new place. A paused video stays paused, forward or backward, and
+// reports no play on the way; a playing one plays on from there, or ends at the end.
+void tst_VideoViewItem::seekShowsThePictureThere() {
+    QFETCH(bool, paused);
+    QFETCH(int, from);
+    QFETCH(QList<qint64>, to);
+    QFETCH(int, shows);
+    QFETCH(qint64, at);
     auto video = make("source: \"segments.mp4\"; autoPlay: true");
     QVERIFY(video);
     QSignalSpy playingChanged(video.get(), &VideoViewItem::playingChanged);
-    QTRY_VERIFY_WITH_TIMEOUT(video->playing() && video->duration() > 1100, kWaitMs);
-    const qsizetype changes = playingChanged.count();
-    video->pause();
-    QTRY_VERIFY_WITH_TIMEOUT(!video->playing(), kWaitMs);
-    QCOMPARE(playingChanged.count(), changes + 1);
-    video->seek(1100);
-    QTRY_COMPARE_WITH_TIMEOUT(pictureColour(video.get()), Blue, kWaitMs);
-    QCOMPARE(video->position(), qint64(1100));
-    QVERIFY(!video->playing());
+    QSignalSpy started(video.get(), &VideoViewItem::started);
+    QSignalSpy pausedSignals(video.get(), &VideoViewItem::paused);
+    QSignalSpy stopped(video.get(), &VideoViewItem::stopped);
+    QSignalSpy ended(video.get(), &VideoViewItem::ended);
+    // Each seek after the first is made at the picture the one before brought.
+    qsizetype made = 0;
+    auto seekNext = [&] {
+        const qint64 target = to.at(made++);
+        video->seek(target < 0 ? video->duration() : target);
+    };
+    // Acted on at the picture itself: the clip runs on at the wall clock.
+    bool reached = false, shown = false, falseEnd = false;
+    QString wrong; // an earlier seek whose picture was not the one at its place
+    qint64 shownAt = -1;
+    qsizetype changesBeforePause = -1;
+    connect(video.get(), &VideoViewItem::pictureChanged, this, [&] {
+        const Colour c = pictureColour(video.get());
+        if (!reached && c == Colour(from)) {
+            reached = true;
+            if (paused) {
+                changesBeforePause = playingChanged.count();
+                video->pause();
+            } else {
+                seekNext();
+            }
+            return;
+        }
+        if (made == 0 || shown || falseEnd || !wrong.isEmpty())
+            return;
+        if (paused && video->playback()->awaitsFirstFrame())
+            return; // not yet the sought picture
+        if (made < to.size()) {
+            const qint64 target = to.at(made - 1);
+            if (c != colourAt(target) || !showsPictureAt(video->position(), target))
+                wrong = QStringLiteral("seek %1 of %2 showed colour %3 at %4")
+                            .arg(made)
+                            .arg(to.size())
+                            .arg(int(c))
+                            .arg(video->position());
+            else
+                seekNext();
+        } else if (c == Colour(shows)) {
+            shown = true;
+            shownAt = video->position();
+        } else if (paused) {
+            falseEnd = true; // the wait for the seek's picture ended on another
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(reached, kWaitMs);
+    if (paused) {
+        QTRY_VERIFY_WITH_TIMEOUT(!video->playing(), kWaitMs);
+        QCOMPARE(pausedSignals.count(), 1);
+        const qsizetype changes = playingChanged.count(), starts = started.count();
+        QCOMPARE(changes, changesBeforePause + 1);
+        QCoreApplication::processEvents(); // pictures decoded before the pause
+        seekNext();
+        QTRY_VERIFY_WITH_TIMEOUT(shown || falseEnd || !wrong.isEmpty(), kWaitMs);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(!falseEnd);
+        QVERIFY(!video->playback()->awaitsFirstFrame());
+        QVERIFY2(showsPictureAt(video->position(), at), qPrintable(QString::number(video->position())));
+        QVERIFY2(showsPictureAt(shownAt, at), qPrintable(QString::number(shownAt)));
+        QVERIFY(!video->playing());
+        QCOMPARE(playingChanged.count(), changes);
+        QCOMPARE(started.count(), starts);
+        QCOMPARE(pausedSignals.count(), 1);
+    } else if (shows == Other) {
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, kWaitMs);
+        QVERIFY(!video->playing());
+        QCOMPARE(pausedSignals.count(), 0);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(shown, kWaitMs);
+        // The picture's colour and the position at it agree: both moved there.
+        const qint64 segment = 400 * (shows - Red);
+        QVERIFY2(shownAt >= segment && shownAt < segment + 400, qPrintable(QString::number(shownAt)));
+        QVERIFY(video->playing());
+        QCOMPARE(pausedSignals.count(), 0);
+        QCOMPARE(ended.count(), 0);
+    }
+    QCOMPARE(stopped.count(), 0);
+    QCOMPARE(video->status(), VideoViewItem::Ready);
+    if (paused)
+        QCOMPARE(ended.count(), 0);
     video->stop();
 }
 
