@@ -21,8 +21,11 @@ public:
     // rectangle after its own position, scale, rotation, transform origin and transforms.
     void setClippingQuad(const std::vector<cocos2d::CCPoint>& corners);
     void setClipsToBounds(bool clips) {
-        m_clipsToBounds = clips;
-        cocos2d::ccMarkFrameDirty();
+        if (clips != m_clipsToBounds) {
+            m_clipsToBounds = clips;
+            // The children show more or less of what they draw, all of it inside the subtree's box.
+            cocos2d::CCFrameDamage::add(m_subtreeBox);
+        }
     }
     bool getClipsToBounds() const { return m_clipsToBounds; }
     // Turns the stencil rectangle about the clip node's origin (the parent item's top-left corner);

@@ -74,7 +74,7 @@ std::vector<CCPoint> FilledPolygonNode::triangulate(const std::vector<CCPoint>& 
 }
 
 void FilledPolygonNode::setPoints(const std::vector<CCPoint>& points) {
-    ccMarkFrameDirty();
+    appearanceChanged();
     m_points = points;
     m_texCoords.clear();
     if (m_texture || m_fill)
@@ -83,17 +83,28 @@ void FilledPolygonNode::setPoints(const std::vector<CCPoint>& points) {
         m_vertices = points;
     if (m_texture)
         computeTexCoords();
+    m_bounds = CCRectZero;
+    if (!m_vertices.empty()) {
+        float x0 = m_vertices[0].x, y0 = m_vertices[0].y, x1 = x0, y1 = y0;
+        for (const CCPoint& v : m_vertices) {
+            x0 = std::min(x0, v.x);
+            y0 = std::min(y0, v.y);
+            x1 = std::max(x1, v.x);
+            y1 = std::max(y1, v.y);
+        }
+        m_bounds = CCRect(x0, y0, x1 - x0, y1 - y0);
+    }
 }
 
 void FilledPolygonNode::setTexture(CCTexture2D* textureOrNull) {
     if (textureOrNull == m_texture)
         return;
     if (!textureOrNull) {
-        ccMarkFrameDirty();
+        appearanceChanged();
         CC_SAFE_RELEASE_NULL(m_texture);
         return;
     }
-    ccMarkFrameDirty();
+    appearanceChanged();
     textureOrNull->retain();
     CC_SAFE_RELEASE_NULL(m_texture);
     m_texture = textureOrNull;
@@ -117,7 +128,8 @@ void FilledPolygonNode::computeTexCoords() {
 void FilledPolygonNode::draw() {
     if (m_vertices.empty())
         return;
-    beginCustomDraw();
+    // Lines of one pixel reach half a pixel past the points: the region's spare pixel takes them.
+    beginCustomDraw(m_bounds);
     if (m_texture && m_texCoords.size() == m_vertices.size()) {
         // Textures hold premultiplied colours: premultiply the tint and blend as the kit's sprites do.
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

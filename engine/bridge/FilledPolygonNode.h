@@ -9,7 +9,8 @@
 // node's origin (one texture pixel per point). The colour is straight (not premultiplied); untextured
 // shapes are drawn with (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), textured ones tint the premultiplied
 // texture. The texture is retained. Restores the kit's default GL state (blend function included)
-// after drawing.
+// after drawing. It tells the kit where it draws (the box of its points), so that its changes redraw
+// only about it.
 class FilledPolygonNode : public cocos2d::CCNode {
 public:
     // Autoreleased; the parent that adds it retains it.
@@ -22,15 +23,15 @@ public:
     void setTexture(cocos2d::CCTexture2D* textureOrNull);
     void setColor(const cocos2d::ccColor4F& color) {
         m_color = color;
-        cocos2d::ccMarkFrameDirty();
+        appearanceChanged();
     }
     void setFill(bool fill) {
         m_fill = fill;
-        cocos2d::ccMarkFrameDirty();
+        appearanceChanged();
     }
     void setClose(bool close) {
         m_close = close;
-        cocos2d::ccMarkFrameDirty();
+        appearanceChanged();
     }
     const std::vector<cocos2d::CCPoint>& vertices() const { return m_vertices; }
     const std::vector<cocos2d::CCPoint>& texCoords() const { return m_texCoords; }
@@ -47,6 +48,7 @@ private:
     std::vector<cocos2d::CCPoint> m_points;   // as given
     std::vector<cocos2d::CCPoint> m_vertices; // what is drawn
     std::vector<cocos2d::CCPoint> m_texCoords;
+    cocos2d::CCRect m_bounds; // of m_vertices
     cocos2d::CCTexture2D* m_texture = nullptr;
     cocos2d::ccColor4F m_color = {1, 1, 1, 1};
     bool m_fill = false;

@@ -68,6 +68,8 @@ private slots:
     void polygonsThatCannotBeDrawn_data();
     void polygonsThatCannotBeDrawn();
     void polygonOpacity();
+    void polygonChangesRedrawARegion_data();
+    void polygonChangesRedrawARegion();
     void batchContainerPlacement_data();
     void batchContainerPlacement();
     void batchContainerListedSheets_data();
@@ -255,6 +257,49 @@ Rectangle { width: 320; height: 240; color: "black"
     h->frames(1);
     // Half of the red, whatever the colour's own alpha says.
     QCOMPARE(qRed(h->grab().pixel(20, 20)), 128);
+}
+
+// Polygons (and the stencils of clipped items, polygons as well) say where they draw: a change of one
+// redraws a region of the frame, and the picture is the one a full redraw gives.
+void tst_SpritesBridge::polygonChangesRedrawARegion_data() {
+    QTest::addColumn<QByteArray>("property"); // of the object named first
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("colour") << QByteArray("p.color") << QVariant(QColor(0, 0, 255));
+    QTest::newRow("corners") << QByteArray("p.vertices")
+                             << QVariant(QVariantList{QPointF(0, 0), QPointF(50, 10), QPointF(10, 40)});
+    QTest::newRow("place") << QByteArray("p.x") << QVariant(60);
+    QTest::newRow("outline colour") << QByteArray("o.color") << QVariant(QColor(255, 255, 0));
+    QTest::newRow("clipped item's child") << QByteArray("inner.x") << QVariant(-25);
+    QTest::newRow("clipped item") << QByteArray("clip.y") << QVariant(60);
+    QTest::newRow("clipping turned off") << QByteArray("clip.clip") << QVariant(false);
+}
+
+void tst_SpritesBridge::polygonChangesRedrawARegion() {
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    auto h = libraryHarness();
+    QVERIFY(h->ok());
+    QVERIFY(h->load(R"(import QtQuick 2.15
+import Lumo 1.0
+Rectangle { width: 320; height: 240; color: "#203040"
+    PolygonItem { objectName: "p"; x: 10; y: 10; fill: true; color: "red"
+        vertices: [Qt.point(0, 0), Qt.point(30, 0), Qt.point(30, 20), Qt.point(0, 30)] }
+    PolygonItem { objectName: "o"; x: 10; y: 100; color: "white"
+        vertices: [Qt.point(0, 0), Qt.point(40, 5), Qt.point(20, 30)] }
+    Item { objectName: "clip"; x: 150; y: 20; width: 60; height: 50; clip: true
+        Rectangle { objectName: "inner"; x: -10; y: -10; width: 50; height: 40; color: "#40ff80" } } })"));
+    h->frames(3);
+    const QList<QByteArray> parts = property.split('.');
+    h->find(parts[0].constData())->setProperty(parts[1].constData(), value);
+    h->frames(1);
+    CCDirector* director = CCDirector::sharedDirector();
+    QVERIFY(director->presentRegionCount() > 0);
+    QImage shown(W, H, QImage::Format_RGBA8888);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, shown.bits());
+    shown = shown.mirrored(false, true).convertToFormat(QImage::Format_RGB32);
+    const QImage full = h->grab("polygon-region");
+    QCOMPARE(shown, full);
 }
 
 void tst_SpritesBridge::batchContainerPlacement_data() {
