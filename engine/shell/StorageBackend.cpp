@@ -1,5 +1,6 @@
 #include "StorageBackend.h"
 
+#include "JsonTextHandle.h"
 #include "KeyValueStore.h"
 
 #include <QCryptographicHash>
@@ -114,27 +115,15 @@ bool StorageBackend::setData(const QString& key, const QString& jsonText) {
     return true;
 }
 
-bool StorageBackend::setDataMergingMaps(const QString& key, const QString& prefix,
-                                        const QStringList& mapTexts, const QString& suffix) {
-    qsizetype size = prefix.size() + suffix.size() + 2;
-    for (const QString& map : mapTexts)
-        size += map.size() + 1;
+bool StorageBackend::setDataAround(const QString& key, const QString& prefix, const QVariant& middle,
+                                   const QString& suffix) {
+    const JsonTextHandle* handle = qobject_cast<const JsonTextHandle*>(middle.value<QObject*>());
+    const QString middleText = handle ? QString() : middle.toString();
+    const QString& part = handle ? handle->jsonText() : middleText;
     QString text;
-    text.reserve(size);
+    text.reserve(prefix.size() + part.size() + suffix.size());
     text += prefix;
-    text += QLatin1Char('{');
-    bool first = true;
-    for (const QString& map : mapTexts) {
-        const QStringView members = QStringView(map).trimmed();
-        // "{}" (or anything that is no map) adds nothing
-        if (members.size() <= 2 || members.front() != QLatin1Char('{') || members.back() != QLatin1Char('}'))
-            continue;
-        if (!first)
-            text += QLatin1Char(',');
-        text += members.mid(1, members.size() - 2);
-        first = false;
-    }
-    text += QLatin1Char('}');
+    text += part;
     text += suffix;
     return setData(key, text);
 }

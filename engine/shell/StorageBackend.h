@@ -43,11 +43,10 @@ public:
     // true when the write was accepted (or the cache already holds this text); false on a failed
     // synchronous write (cache off), with lastError set.
     Q_INVOKABLE bool setData(const QString& key, const QString& jsonText);
-    // Stores under key the text prefix + M + suffix, as setData does, where M is one JSON map of the
-    // members of every map text of mapTexts ("{...}" each, as JSON.stringify writes them) in order.
-    // For a large value made a part at a time: the parts are joined here, not as script strings.
-    Q_INVOKABLE bool setDataMergingMaps(const QString& key, const QString& prefix,
-                                        const QStringList& mapTexts, const QString& suffix);
+    // Stores under key the text prefix + middle + suffix, as setData does; middle is a text or a
+    // JsonTextHandle (a large text made natively, which never becomes a script string).
+    Q_INVOKABLE bool setDataAround(const QString& key, const QString& prefix, const QVariant& middle,
+                                   const QString& suffix);
     Q_INVOKABLE void clearData(const QString& key);
     Q_INVOKABLE void clearAll();
     // Blocks until every change requested so far is in the file.

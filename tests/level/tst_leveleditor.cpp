@@ -34,6 +34,9 @@ private slots:
     void everyValueKindSurvivesSaveRestartExportAndReload_data();
     void everyValueKindSurvivesSaveRestartExportAndReload();
     void savingKeepsIdAndCreationTime();
+    void savedEntitiesAreTheTextScriptCodeMakesOfThem_data();
+    void savedEntitiesAreTheTextScriptCodeMakesOfThem();
+    void savedEntitiesAreSeparateMapsOfTheCurrentLevel();
     void damagedLevelFilesAreSkippedWithOneLine_data();
     void damagedLevelFilesAreSkippedWithOneLine();
     void damagedStoredLevelLoadsNothing();
@@ -48,6 +51,8 @@ private:
     QObject* startGame(const QString& valueType = QStringLiteral("var"));
     QVariant eval(const QString& body);
     QString levelsDirectory() const { return m_dir.filePath(QStringLiteral("levels")); }
+    // The text stored under key in the store of location, read from its file (after a restart).
+    QString storedText(const QString& location, const QString& key);
     QString databaseFile(const QString& location) const {
         return m_dir.filePath(QStringLiteral("store/org.lumo.leveltest-") + location +
                               QStringLiteral(".sqlite"));
@@ -87,6 +92,8 @@ QObject* LevelEditorTest::startGame(const QString& valueType) {
                   "import QtQuick\nimport Lumo 1.0\n"
                   "EntityBase { entityType: \"crate\"; property %1 value; toStoreProperties: [\"value\"] }\n")
                   .arg(valueType));
+    writeText(m_dir.filePath(QStringLiteral("game/Barrel.qml")),
+              QStringLiteral("import QtQuick\nimport Lumo 1.0\nEntityBase { entityType: \"barrel\" }\n"));
     writeText(
         m_dir.filePath(QStringLiteral("game/Main.qml")),
         QStringLiteral(
@@ -98,7 +105,8 @@ QObject* LevelEditorTest::startGame(const QString& valueType) {
             "  property alias components: itemEditor\n"
             "  Item { id: level; anchors.fill: parent }\n"
             "  EntityManager { id: entityManager; entityContainer: level\n"
-            "    dynamicCreationEntityList: [Qt.resolvedUrl(\"Crate.qml\")] }\n"
+            "    dynamicCreationEntityList: [Qt.resolvedUrl(\"Crate.qml\"), Qt.resolvedUrl(\"Barrel.qml\")] "
+            "}\n"
             "  QtObject { id: itemEditor; property var values: ({})\n"
             "    function saveAllComponentsToJSON() { return JSON.parse(JSON.stringify(values)) }\n"
             "    function loadAllComponentsFromJSON(data) { values = data } }\n"
@@ -122,6 +130,24 @@ QObject* LevelEditorTest::startGame(const QString& valueType) {
     if (!m_game)
         qWarning() << component.errors();
     return m_game.get();
+}
+
+QString LevelEditorTest::storedText(const QString& location, const QString& key) {
+    QString text;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("read"));
+        db.setDatabaseName(databaseFile(location));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT value FROM settings WHERE setting = ?"));
+            query.addBindValue(key);
+            if (query.exec() && query.next())
+                text = query.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("read"));
+    return text;
 }
 
 QVariant LevelEditorTest::eval(const QString& body) {
@@ -254,6 +280,133 @@ void LevelEditorTest::savingKeepsIdAndCreationTime() {
             .toString(),
         QStringLiteral("B,C"));
     QVERIFY(eval(QStringLiteral("return e.currentLevelId")).toInt() != id);
+}
+
+void LevelEditorTest::savedEntitiesAreTheTextScriptCodeMakesOfThem_data() {
+    QTest::addColumn<QString>("type");  // QML type of the crates' stored property `value`
+    QTest::addColumn<QString>("setup"); // script making the entities
+
+    const auto crates = [](const QString& value) {
+        return QStringLiteral(
+                   "for (var i = 0; i < 3; ++i) { var id = m.createEntityFromEntityTypeAndVariationType("
+                   "{entityType: 'crate', x: i * 1.25, y: -i / 3, rotation: i * 45});"
+                   " m.getEntityById(id).value = %1 }")
+            .arg(value);
+    };
+    QTest::newRow("whole numbers") << "real"
+                                   << crates(QStringLiteral("[0, 100, 1e20, 123456789012345680000][i]"));
+    QTest::newRow("large and small numbers")
+        << "real" << crates(QStringLiteral("[1e21, 1.5e300, 5e-324][i]"));
+    QTest::newRow("fractions") << "real" << crates(QStringLiteral("[0.1 + 0.2, 0.000001, 1.5e-7][i]"));
+    QTest::newRow("negative numbers")
+        << "real" << crates(QStringLiteral("[-0, -2.5, -1.7976931348623157e308][i]"));
+    QTest::newRow("int") << "int" << crates(QStringLiteral("[2147483647, -2147483648, 7][i]"));
+    QTest::newRow("bool") << "bool" << crates(QStringLiteral("i === 1"));
+    QTest::newRow("control characters and quotes")
+        << "string"
+        << crates(QStringLiteral("'\\u0000\\u0001\\u001f\\b\\f\\n\\r\\t \"q\" \\\\ \\u007f \\u2028' + i"));
+    QTest::newRow("non-ASCII") << "string" << crates(QStringLiteral("'Hühner 鸡 🐔 ' + i"));
+    QTest::newRow("point") << "point" << crates(QStringLiteral("Qt.point(i / 3, -i)"));
+    QTest::newRow("size") << "size" << crates(QStringLiteral("Qt.size(i / 3, 2)"));
+    QTest::newRow("rect") << "rect" << crates(QStringLiteral("Qt.rect(1, i, 3.5, 4)"));
+    QTest::newRow("colours") << "color"
+                             << crates(QStringLiteral("['#ff2000', '#80ff2000', 'transparent'][i]"));
+    QTest::newRow("url") << "url" << crates(QStringLiteral("['http://example.org/a?b=c', '', 'x.png'][i]"));
+    QTest::newRow("vector") << "vector3d" << crates(QStringLiteral("Qt.vector3d(i, 0.5, -1)"));
+    QTest::newRow("date") << "date" << crates(QStringLiteral("new Date(Date.UTC(2026, 11, 22 + i))"));
+    QTest::newRow("script values")
+        << "var"
+        << crates(QStringLiteral(
+               "[({b: 1, 10: 'ten', 2: [1, undefined, function () {}, null, {c: new Date(0)}], a: {}, "
+               "f: function () {}, u: undefined, q: Qt.point(1, 2), col: Qt.rgba(1, 0, 0, 0.5), n: NaN}),"
+               " null, undefined][i]"));
+    QTest::newRow("script texts and lists")
+        << "var" << crates(QStringLiteral("['text', [[], [1, 'a', Infinity], {}], true][i]"));
+    // Keys that are array indices come first in a script map; hidden, protected and other types'
+    // entities are left out, a barrel of the variation "crate" is kept; names stored twice or that are
+    // no properties.
+    QTest::newRow("ids, types and names")
+        << "var"
+        << QStringLiteral(
+               "var ids = ['b', '10', '2', 'a', '0', '01', '4294967295'];"
+               " for (var i = 0; i < ids.length; ++i) m.createEntityFromEntityTypeAndVariationType("
+               "{entityType: 'crate', entityId: ids[i], value: i});"
+               " m.createEntityFromEntityTypeAndVariationType({entityType: 'crate', entityId: 'hidden', "
+               "visible: false});"
+               " m.createEntityFromEntityTypeAndVariationType({entityType: 'crate', entityId: 'kept',"
+               " preventFromRemovalFromEntityManager: true});"
+               " m.createEntityFromEntityTypeAndVariationType({entityType: 'barrel', entityId: 'barrel'});"
+               " m.createEntityFromEntityTypeAndVariationType({entityType: 'barrel', variationType: 'crate',"
+               " entityId: 'crateBarrel'});"
+               " m.getEntityById('a').toStoreProperties = ['value', 'x', 'missing', 'value', 'getComponent',"
+               " 'objectName', 'entityType', 'missing']");
+}
+
+// A saved level's entities are stored as the JSON text script code makes of the entity manager's
+// records (so levels saved before, exports and files of either kind read the same).
+void LevelEditorTest::savedEntitiesAreTheTextScriptCodeMakesOfThem() {
+    QFETCH(QString, type);
+    QFETCH(QString, setup);
+    QVERIFY(startGame(type));
+    eval(setup);
+    const QString expected =
+        eval(
+            QStringLiteral(
+                "var records = {}, all = m.allEntities();"
+                " for (var i = 0; i < all.length; ++i) { var r = m.storedEntityRecord(all[i], "
+                "e.toStoreEntityTypes);"
+                " if (r !== undefined) records[r.entityId] = r }"
+                " return JSON.stringify(records, function (k, v) { return v !== null && typeof v === 'object'"
+                " && 'hslLightness' in v && 'valid' in v ? v.toString() : v })"))
+            .toString();
+    QVERIFY(expected.size() > 2);
+    MessageCapture::clear();
+    eval(QStringLiteral("e.saveCurrentLevel({levelMetaData: {levelName: 'text'}})"));
+    QCOMPARE(MessageCapture::count(QStringLiteral("does not have the property defined in toStoreProperties")),
+             QTest::currentDataTag() == QByteArray("ids, types and names") ? 1 : 0);
+    const QString id = eval(QStringLiteral("return String(e.currentLevelId)")).toString();
+    m_game.reset();
+    m_engine.reset();
+    const QString stored = storedText(QStringLiteral("authorGenerated"), id);
+    const QString prefix = QStringLiteral("{\"entityData\":");
+    QVERIFY2(stored.startsWith(prefix), qPrintable(stored));
+    QCOMPARE(stored.mid(prefix.size(), expected.size()), expected);
+    QVERIFY(stored.mid(prefix.size() + expected.size())
+                .startsWith(QStringLiteral(",\"editableComponentData\":")));
+}
+
+// After a save the current level's record, the editor's LevelData and the level base's LevelData each
+// hold a map of the saved entities of their own, which script code uses as any map.
+void LevelEditorTest::savedEntitiesAreSeparateMapsOfTheCurrentLevel() {
+    QVERIFY(startGame());
+    QVERIFY(writeText(m_dir.filePath(QStringLiteral("game/Base.qml")),
+                      QStringLiteral("import QtQuick\nimport Lumo 1.0\nLevelBase { }\n")));
+    eval(QStringLiteral("e.createNewLevel({levelMetaData: {levelBaseUrl: 'Base.qml', levelName: 'maps'}});"
+                        " for (var i = 0; i < 3; ++i) m.createEntityFromEntityTypeAndVariationType("
+                        "{entityType: 'crate', entityId: 'c' + i, x: i, value: 'v' + i});"
+                        " e.saveCurrentLevel()"));
+    QVERIFY(eval(QStringLiteral("return e.levelLoader.loadedLevel !== null")).toBool());
+    const QString maps = QStringLiteral("[e.currentLevelData.entityData, e.levelData.entityData,"
+                                        " e.levelLoader.loadedLevel.levelData.entityData]");
+    QCOMPARE(
+        eval(QStringLiteral("var maps = %1; var keys = [];"
+                            " for (var k in maps[1]) keys.push(k);"
+                            " return [Object.keys(maps[0]).join(), keys.join(), 'c1' in maps[2],"
+                            " maps[0].hasOwnProperty('c2'), 'c9' in maps[1], maps[2].c1.value].join(' ')")
+                 .arg(maps))
+            .toString(),
+        QStringLiteral("c0,c1,c2 c0,c1,c2 true true false v1"));
+    QCOMPARE(eval(QStringLiteral(
+                      "var maps = %1; maps[0].c0.x = 7; delete maps[1].c1; maps[2].n = {value: 1};"
+                      " return maps.map(function (map) { return Object.keys(map).join() + ':' + map.c0.x })"
+                      ".join(' ')")
+                      .arg(maps))
+                 .toString(),
+             QStringLiteral("c0,c1,c2:7 c0,c2:0 c0,c1,c2,n:0"));
+    QCOMPARE(
+        eval(QStringLiteral("return JSON.stringify(e.levelData.entityData.c2)")).toString(),
+        QStringLiteral("{\"entityId\":\"c2\",\"entityType\":\"crate\",\"variationType\":\"\",\"x\":2,\"y\":0,"
+                       "\"rotation\":0,\"value\":\"v2\"}"));
 }
 
 void LevelEditorTest::damagedLevelFilesAreSkippedWithOneLine_data() {

@@ -97,14 +97,13 @@ QtObject {
         return _written(key, _backend.setData(key, text))
     }
 
-    // Stores under key the text prefix + M + suffix, where M is one JSON map of the members of every
-    // map text of mapTexts ("{...}" each, as JSON.stringify writes them) in order; for a large map
-    // made a part at a time, whose parts are joined natively rather than as one more script string.
-    // Returns 1 when accepted, undefined when it failed.
-    function setJsonTextMergingMaps(key, prefix, mapTexts, suffix) {
+    // Stores under key the text prefix + middle + suffix, where middle is a JSON text or a
+    // JsonTextHandle: for a large value whose main part was written natively and is put together with
+    // the rest there, never as a script string. Returns 1 when accepted, undefined when it failed.
+    function setJsonTextAround(key, prefix, middle, suffix) {
         if (!isInitialized)
             initialize()
-        return _written(key, _backend.setDataMergingMaps(key, prefix, mapTexts, suffix))
+        return _written(key, _backend.setDataAround(key, prefix, middle, suffix))
     }
 
     function _written(key, accepted) {

@@ -1,4 +1,5 @@
 import QtQuick
+import Lumo 1.0
 import "../scripts/LevelEditorLogic.js" as Logic
 
 // The level API of a game: create, duplicate, save, load, list, export and remove levels of
@@ -68,6 +69,12 @@ Item {
 
     LevelData {
         id: ownLevelData
+    }
+    EntityRecordWriter {
+        id: recordWriter
+    }
+    ItemTreeSearch {
+        id: itemSearch
     }
     LevelStorage {
         id: authorGeneratedStore

@@ -50,14 +50,14 @@ Storage {
     // without a levelId gets a fresh one from 1 to 10001. Returns the stored record.
     function saveLevel(levelData) {
         var record = LevelFile.normalisedLevel(levelData)
-        return saveLevelWithEntityTexts(record, [LevelFile.toJson(record.entityData)])
+        return saveLevelWithEntityText(record, LevelFile.toJson(record.entityData))
     }
 
-    // Stores record, a level with all four members, whose entityData is the one map of the members of
-    // the JSON map texts entityDataTexts (made a part at a time when a large level is saved over
-    // several frames; joined natively). The record itself is kept, not copied; its levelMetaData gets
-    // the id and the times. Returns it, or undefined when the write was refused (storageError).
-    function saveLevelWithEntityTexts(record, entityDataTexts) {
+    // Stores record, a level with all four members, whose entityData has the JSON map text
+    // entityDataText: a text, or a JsonTextHandle for the entities of a large level written natively.
+    // The record itself is kept, not copied; its levelMetaData gets the id and the times. Returns it,
+    // or undefined when the write was refused (storageError).
+    function saveLevelWithEntityText(record, entityDataText) {
         var metaData = record.levelMetaData
         metaData.lastModificationTime = new Date().toUTCString()
         metaData.storageLocation = storageLocation
@@ -85,7 +85,7 @@ Storage {
         var rest = ",\"editableComponentData\":" + LevelFile.toJson(record.editableComponentData)
                 + ",\"levelMetaData\":" + LevelFile.toJson(metaData)
                 + ",\"customData\":" + LevelFile.toJson(record.customData) + "}"
-        if (setJsonTextMergingMaps(String(metaData.levelId), "{\"entityData\":", entityDataTexts, rest) === undefined)
+        if (setJsonTextAround(String(metaData.levelId), "{\"entityData\":", entityDataText, rest) === undefined)
             return undefined
         setValue("levels", levels)
         allLevels = levels

@@ -13,31 +13,14 @@ function store(location) {
     return null
 }
 
-function findLevelLoader(item) {
-    if (!item)
-        return null
-    var children = item.children
-    for (var i = 0; children && i < children.length; ++i) {
-        var child = children[i]
-        // A level loader is never part of an entity, so the entities of a large level are not searched.
-        if (!child || child.entityType !== undefined)
-            continue
-        if (child.levelSource !== undefined && child.loadedLevel !== undefined && typeof child.loading === "function")
-            return child
-        var found = findLevelLoader(child)
-        if (found)
-            return found
-    }
-    return null
-}
-
 function levelLoader() {
     if (editor.levelLoader)
         return editor.levelLoader
     var top = editor
     while (top.parent)
         top = top.parent
-    editor.levelLoader = findLevelLoader(top)
+    // A level loader is never part of an entity, so the entities of a large level are not searched.
+    editor.levelLoader = itemSearch.firstItem(top, ["levelSource", "loadedLevel", "loading"], "entityType")
     return editor.levelLoader
 }
 
@@ -56,29 +39,33 @@ function emptyLevel() {
     return {"entityData": {}, "editableComponentData": {}, "levelMetaData": {}, "customData": {}}
 }
 
-// entityData: a copy of record.entityData made beforehand, or undefined to copy it here.
-function assignMembers(target, record, entityData) {
-    target.entityData = entityData !== undefined ? entityData : LevelFile.copy(record.entityData)
+// entityText: the JsonTextHandle of record.entityData when it was just saved, else undefined to copy
+// the map.
+function assignMembers(target, record, entityText) {
+    if (entityText !== undefined && typeof target.setEntityDataText === "function")
+        target.setEntityDataText(entityText)
+    else
+        target.entityData = LevelFile.copy(record.entityData)
     target.editableComponentData = LevelFile.copy(record.editableComponentData)
     target.levelMetaData = LevelFile.copy(record.levelMetaData)
     target.customData = LevelFile.copy(record.customData)
 }
 
-// entityDataCopies: optional {own, levelBase}, copies of record.entityData made beforehand; with
-// them, levelBase is the loaded level base they were made for (or null), so it is not looked for again.
-function makeCurrent(record, entityDataCopies, levelBase) {
+// entityText: the JsonTextHandle of a record just saved, whose entities each LevelData reads from it
+// when first used; with it, levelBase is the loaded level base of the save (or null), so it is not
+// looked for again.
+function makeCurrent(record, entityText, levelBase) {
     if (!record)
         record = emptyLevel()
-    var copies = entityDataCopies ? entityDataCopies : {}
     editor.currentLevelData = record
     editor.currentLevelId = record.levelMetaData.levelId
     editor.currentLevelName = record.levelMetaData.levelName
-    assignMembers(ownLevelData, record, copies.own)
-    var level = entityDataCopies ? levelBase : loadedLevelBase()
+    assignMembers(ownLevelData, record, entityText)
+    var level = entityText !== undefined ? levelBase : loadedLevelBase()
     if (level && level.levelData === undefined)
         level = null // unloaded while a save ran
     if (level) {
-        assignMembers(level.levelData, record, copies.levelBase)
+        assignMembers(level.levelData, record, entityText)
         level.levelLoaded()
     } else {
         logNoLevelBase()
@@ -214,10 +201,13 @@ function saveCurrentLevel(saveProperties) {
 }
 
 // The save that is running over several frames, or null. A level of more entities than
-// editor.entitiesSavedPerFrame is collected that many entities a frame, so that saving never holds
-// the frame up for long; its text is written to the store in the background, and the save finishes
-// (saveLevelFinished) once it is in the file. A smaller level is saved and in the file when the call
-// returns.
+// editor.entitiesSavedPerFrame has that many entities' records written a frame (natively, by
+// recordWriter, into one JSON text that becomes no script string); its text is written to the store
+// in the background, and the save finishes (saveLevelFinished) once it is in the file. A smaller
+// level is saved and in the file when the call returns. The saved entities reach script code as maps
+// read from that text when first used (LevelFile.setEntityDataText, LevelData), so a save makes almost
+// no script objects: with thousands of entities alive, a garbage collection it started would hold
+// the frame up for several frames' time.
 var runningSave = null
 
 function saveLevel(saveProperties, asNewLevel, finished) {
@@ -254,6 +244,7 @@ function saveLevel(saveProperties, asNewLevel, finished) {
         metaData.levelName = "DefaultLevelName"
     }
     var manager = editor.entityManagerItem
+    recordWriter.begin(manager ? manager.allEntities() : [], editor.toStoreEntityTypes, LevelFile.valueJson)
     runningSave = {
         "record": {
             "entityData": {},
@@ -261,62 +252,36 @@ function saveLevel(saveProperties, asNewLevel, finished) {
             "levelMetaData": metaData,
             "customData": LevelFile.copy(saveProperties.customData)
         },
-        "copies": {"own": {}, "levelBase": level ? {} : undefined},
         "levelBase": level,
-        "texts": [],
-        "entities": manager ? manager.allEntities() : [],
-        "next": 0,
         "writing": false,
         "failed": false,
         "finished": finished
     }
-    if (runningSave.entities.length > Math.max(1, editor.entitiesSavedPerFrame)) {
+    if (recordWriter.remaining > Math.max(1, editor.entitiesSavedPerFrame)) {
         editor.saving = true // frame by frame from the next frame on (continueRunningSave)
         return
     }
-    collectEntities(runningSave, runningSave.entities.length)
+    collectEntities(runningSave, recordWriter.remaining)
     // Everything fitted into this call: it returns with the level in the file.
     if (!runningSave.failed)
         authorGeneratedStore.flush()
     endRunningSave()
 }
 
-// Stores the records of up to count more entities of the running save; when none are left, writes
-// the level.
+// Writes the records of up to count more entities of the running save (an entity removed since the
+// save began is left out); when none are left, stores the level.
 function collectEntities(save, count) {
-    var manager = editor.entityManagerItem
-    var end = Math.min(save.entities.length, save.next + count)
-    var types = editor.toStoreEntityTypes
-    // The share's records, written as one JSON map text; the store joins the shares' texts. Little
-    // text is made per entity (the copies share the records' texts), so that the script engine's
-    // garbage collection, which with many entities holds a frame up for long, seldom runs meanwhile.
-    var share = {}
-    for (; save.next < end; ++save.next) {
-        // An entity removed since the save began is left out.
-        var entity = save.entities[save.next]
-        var record = manager && entity && entity.entityId !== undefined
-                     ? manager.storedEntityRecord(entity, types) : undefined
-        if (record === undefined)
-            continue
-        var plain = LevelFile.plainCopy(record)
-        share[plain.entityId] = plain
-        save.record.entityData[plain.entityId] = plain
-        save.copies.own[plain.entityId] = LevelFile.plainCopy(plain)
-        if (save.copies.levelBase)
-            save.copies.levelBase[plain.entityId] = LevelFile.plainCopy(plain)
-    }
-    save.texts.push(JSON.stringify(share))
-    if (save.next < save.entities.length)
+    if (recordWriter.collect(count) > 0)
         return
-    save.entities = []
     save.writing = true
-    var saved = authorGeneratedStore.saveLevelWithEntityTexts(save.record, save.texts)
-    save.texts = []
+    var entityText = recordWriter.finish()
+    LevelFile.setEntityDataText(save.record, entityText)
+    var saved = authorGeneratedStore.saveLevelWithEntityText(save.record, entityText)
     if (!saved) {
         save.failed = true
         return
     }
-    makeCurrent(saved, save.copies, save.levelBase)
+    makeCurrent(saved, entityText, save.levelBase)
 }
 
 // One frame of the running save: the next share of entities, or a look whether the level is in the
@@ -339,7 +304,7 @@ function finishRunningSave() {
     if (!save)
         return
     if (!save.writing)
-        collectEntities(save, save.entities.length)
+        collectEntities(save, recordWriter.remaining)
     if (!save.failed)
         authorGeneratedStore.flush()
     endRunningSave()

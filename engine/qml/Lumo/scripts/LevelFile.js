@@ -121,6 +121,37 @@ function toJson(value) {
     return JSON.stringify(value, jsonValue)
 }
 
+// The JSON text of holder[key] as a stored level holds it (undefined when it is left out): for the
+// values the native entity record writer leaves to script code.
+function valueJson(holder, key) {
+    return toJson(plainCopy(holder[key]))
+}
+
+// Makes record.entityData the map of the JSON map text of handle (a JsonTextHandle), read from it
+// the first time it is used: a saved level's entities stay a native text until some script code
+// looks at them, so that saving a large level makes no script objects (whose garbage collection
+// would hold the frame up). Assigning record.entityData replaces the map as usual.
+function setEntityDataText(record, handle) {
+    var map
+    var read = false
+    Object.defineProperty(record, "entityData", {
+        "get": function () {
+            if (!read) {
+                read = true
+                var value = parseJson(handle.text())
+                map = isMap(value) ? value : {}
+            }
+            return map
+        },
+        "set": function (value) {
+            read = true
+            map = value
+        },
+        "enumerable": true,
+        "configurable": true
+    })
+}
+
 function hasExactly(map, keys) {
     var own = Object.keys(map)
     if (own.length !== keys.length)

@@ -1,0 +1,5 @@
+#include "JsonTextHandle.h"
+
+#include <utility>
+
+JsonTextHandle::JsonTextHandle(QString text, QObject* parent) : QObject(parent), m_text(std::move(text)) {}
