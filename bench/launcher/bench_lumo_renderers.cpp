@@ -4,7 +4,7 @@
 //   LP_NUM_THREADS=2 taskset -c 2,3 xvfb-run -a -s "-screen 0 1280x1024x24"
 //       build/bin/bench_lumo_renderers [--sizes 1000,2000,5000] [--before OLD/bin/lumo]
 //       [--lumo bin/lumo] [--harness bin/bench_qtquick_scene] [--bare-gl bin/bench_bare_gl]
-//       (defaults: this build's)
+//       [--sections moving,static,batching] (defaults: this build's, every section)
 // (LP_NUM_THREADS is set to the number of allowed cores when it is not set.)
 //
 // The scene: a plain Qt Quick document of 640 x 960 with N items, half of them Images (one 16 x 16
@@ -35,6 +35,12 @@
 // from `--stats` of the longer run (lumo builds without --stats show "-").
 // Ratios are against the Qt Quick row of the same size.
 //
+// Batching rows (cocos window, --dt 1/60, with the same rows of --before): two documents where the
+// kit's batching and region frames show. "RGB pictures": 200 moving items alternating a 30 x 16
+// picture without alpha and a Rectangle (as the moving scene, with that picture). "score label": a
+// Text whose number changes every frame (Score, then the frame's value of a NumberAnimation) over
+// the still 640 x 960 scene of 2000 items. "partial" counts the drawn frames that redrew regions only.
+//
 // Static rows run at the engine's own 60 fps cadence (no --dt) and print the CPU share of one core:
 // the CPU time of a 6 s run minus that of a 1 s run, over the difference in wall time. Qt Quick's
 // static row is its CPU share over 5 s after the first frame (it draws nothing more when nothing
@@ -63,13 +69,16 @@ namespace {
 
 const char* const kDt = "0.0166667";
 
-QString sceneText(int count, bool moving) {
+QString sceneText(int count, bool moving, const char* picture = "sprite.png") {
     QString items;
     for (int i = 0; i < count / 2; ++i) {
         const int x = (i * 37) % 600, y = (i * 53) % 900;
         const QString color =
             QString::number(0x204080 + i * 97 % 0xdfbf7f, 16).rightJustified(6, QLatin1Char('0'));
-        items += QStringLiteral("    Image { source: \"sprite.png\"; x: %1; y: %2").arg(x).arg(y);
+        items += QStringLiteral("    Image { source: \"%1\"; x: %2; y: %3")
+                     .arg(QLatin1String(picture))
+                     .arg(x)
+                     .arg(y);
         if (moving)
             items +=
                 QStringLiteral("\n        NumberAnimation on x { from: %1; to: %2; duration: 2000; loops: "
@@ -164,7 +173,7 @@ double field(const QString& line, const char* key) {
 
 struct Row {
     QString name;
-    double ms = -1, cpuMs = -1, drawCalls = -1, drawn = -1, frames = -1;
+    double ms = -1, cpuMs = -1, drawCalls = -1, drawn = -1, frames = -1, partial = -1;
     double cpuShare = -1; // static rows
 };
 
@@ -204,6 +213,7 @@ Row lumoMoving(const Lumo& lumo, const QString& renderer, bool headless, const Q
         row.drawCalls =
             renderer == QLatin1String("cocos") ? field(b.output, "draw_calls_per_drawn_frame") : -1;
         row.drawn = field(b.output, "drawn");
+        row.partial = field(b.output, "partial");
         row.frames = field(b.output, "frames");
     }
     return row;
@@ -257,11 +267,20 @@ void printMovingRow(int items, const Row& row, double qtQuickMs) {
                 qPrintable(row.ms < 0 || qtQuickMs <= 0 ? QStringLiteral("-") : cell(row.ms / qtQuickMs, 3)));
 }
 
+void printBatchingRow(const char* scene, const Row& row) {
+    const QString drawn = row.drawn < 0 ? QStringLiteral("-")
+                                        : QStringLiteral("%1/%2").arg(int(row.drawn)).arg(int(row.frames));
+    std::printf("%-14s  %-24s %9s %9s %11s %9s %9s\n", scene, qPrintable(row.name), qPrintable(cell(row.ms)),
+                qPrintable(cell(row.cpuMs)), qPrintable(cell(row.drawCalls, 1)), qPrintable(drawn),
+                qPrintable(cell(row.partial, 0)));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList sizesText = {QStringLiteral("1000"), QStringLiteral("2000"), QStringLiteral("5000")};
+    QStringList sections = {QStringLiteral("moving"), QStringLiteral("static"), QStringLiteral("batching")};
     QString before, current = QStringLiteral(LUMO_EXECUTABLE), harness = QStringLiteral(QTQUICK_HARNESS),
                     bareGl = QStringLiteral(BARE_GL);
     const QStringList args = app.arguments();
@@ -276,11 +295,13 @@ int main(int argc, char* argv[]) {
             harness = QFileInfo(args[++i]).absoluteFilePath();
         else if (args[i] == QLatin1String("--bare-gl") && i + 1 < args.size())
             bareGl = QFileInfo(args[++i]).absoluteFilePath();
+        else if (args[i] == QLatin1String("--sections") && i + 1 < args.size())
+            sections = args[++i].split(QLatin1Char(','));
         else {
             std::fprintf(
-                stderr,
-                "usage: bench_lumo_renderers [--sizes 1000,2000,5000] [--before OLD/bin/lumo] "
-                "[--lumo bin/lumo] [--harness bin/bench_qtquick_scene] [--bare-gl bin/bench_bare_gl]\n");
+                stderr, "usage: bench_lumo_renderers [--sizes 1000,2000,5000] [--before OLD/bin/lumo] "
+                        "[--lumo bin/lumo] [--harness bin/bench_qtquick_scene] [--bare-gl bin/bench_bare_gl] "
+                        "[--sections moving,static,batching]\n");
             return 2;
         }
     }
@@ -315,21 +336,56 @@ int main(int argc, char* argv[]) {
     QImage sprite(16, 16, QImage::Format_ARGB32);
     sprite.fill(QColor(255, 200, 0, 200));
     sprite.save(dir.filePath(QStringLiteral("sprite.png")));
+    QImage rgb(30, 16, QImage::Format_RGB32); // saved without alpha channel
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            rgb.setPixel(x, y, qRgb(8 * x, 15 * y, 90));
+    rgb.save(dir.filePath(QStringLiteral("rgb.png")));
     QFile config(dir.filePath(QStringLiteral("config.json")));
     if (config.open(QIODevice::WriteOnly))
         config.write(R"({ "title": "Renderer benchmark", "stage": "test" })");
     config.close();
-    auto writeScene = [&](const QString& name, int count, bool moving) {
+    auto writeText = [&](const QString& name, const QString& text) {
         QFile file(dir.filePath(name));
         if (file.open(QIODevice::WriteOnly))
-            file.write(sceneText(count, moving).toUtf8());
+            file.write(text.toUtf8());
         return file.fileName();
+    };
+    auto writeScene = [&](const QString& name, int count, bool moving) {
+        return writeText(name, sceneText(count, moving));
     };
 
     const int shortRun = 60, longRun = 300;
-    std::printf("\nMoving scene (every item animated), %d - %d frames at dt 1/60 s\n", shortRun, longRun);
-    std::printf("%6s  %-24s %9s %9s %11s %9s %9s\n", "items", "row", "ms/frame", "cpu ms", "draw calls",
-                "drawn", "/QtQuick");
+    if (sections.contains(QLatin1String("batching"))) {
+        std::printf("\nBatching and region frames, cocos window, %d - %d frames at dt 1/60 s\n", shortRun,
+                    longRun);
+        std::printf("%-14s  %-24s %9s %9s %11s %9s %9s\n", "scene", "row", "ms/frame", "cpu ms", "draw calls",
+                    "drawn", "partial");
+        const QString rgbScene =
+            writeText(QStringLiteral("rgb-pictures.qml"), sceneText(200, true, "rgb.png"));
+        QString still = sceneText(2000, false);
+        still.insert(
+            still.lastIndexOf(QLatin1Char('}')),
+            QStringLiteral("    Text { x: 20; y: 20; color: \"white\"; font.pixelSize: 32\n"
+                           "        property int score: 0\n"
+                           "        NumberAnimation on score { from: 0; to: 1000000; duration: 1000000 }\n"
+                           "        text: \"Score \" + score }\n"));
+        const QString scoreScene = writeText(QStringLiteral("score-label.qml"), still);
+        for (const Lumo& lumo : lumos)
+            printBatchingRow("RGB pictures",
+                             lumoMoving(lumo, QStringLiteral("cocos"), false, rgbScene, shortRun, longRun));
+        for (const Lumo& lumo : lumos)
+            printBatchingRow("score label",
+                             lumoMoving(lumo, QStringLiteral("cocos"), false, scoreScene, shortRun, longRun));
+        std::fflush(stdout);
+    }
+    if (!sections.contains(QLatin1String("moving")))
+        sizesText.clear();
+    if (!sizesText.isEmpty()) {
+        std::printf("\nMoving scene (every item animated), %d - %d frames at dt 1/60 s\n", shortRun, longRun);
+        std::printf("%6s  %-24s %9s %9s %11s %9s %9s\n", "items", "row", "ms/frame", "cpu ms", "draw calls",
+                    "drawn", "/QtQuick");
+    }
     for (const QString& sizeText : sizesText) {
         const int items = sizeText.toInt();
         const QString scene = writeScene(QStringLiteral("moving-%1.qml").arg(items), items, true);
@@ -361,6 +417,8 @@ int main(int argc, char* argv[]) {
         std::fflush(stdout);
     }
 
+    if (!sections.contains(QLatin1String("static")))
+        return 0;
     const int staticItems = 2000;
     const QString staticScene = writeScene(QStringLiteral("static.qml"), staticItems, false);
     std::printf("\nStatic scene (%d items, nothing moves), CPU share of one core at 60 fps\n", staticItems);

@@ -32,19 +32,20 @@ void FrameStatistics::frameEnded(unsigned index) {
     }
 }
 
-void FrameStatistics::frameDrawn(unsigned drawCalls) {
+void FrameStatistics::frameDrawn(unsigned drawCalls, bool partial) {
     if (!m_measuring)
         return;
     ++m_drawnFrames;
+    m_partialFrames += partial ? 1 : 0;
     m_drawCalls += drawCalls;
 }
 
 void FrameStatistics::print(const char* renderer) const {
     const double frames = m_measuredFrames ? double(m_measuredFrames) : 1.0;
     std::printf("lumo-stats renderer %s frames %u drawn %u ms_per_frame %.3f cpu_ms_per_frame %.3f "
-                "cpu_share %.4f draw_calls_per_drawn_frame %.2f\n",
+                "cpu_share %.4f draw_calls_per_drawn_frame %.2f partial %u\n",
                 renderer, m_measuredFrames, m_drawnFrames, m_wallMs / frames, m_cpuMs / frames,
                 m_wallMs > 0 ? m_cpuMs / m_wallMs : 0.0,
-                m_drawnFrames ? double(m_drawCalls) / m_drawnFrames : 0.0);
+                m_drawnFrames ? double(m_drawCalls) / m_drawnFrames : 0.0, m_partialFrames);
     std::fflush(stdout);
 }

@@ -366,7 +366,8 @@ int LumoApplication::startApplication() {
                 if (stats) {
                     const CCDirector* director = CCDirector::sharedDirector();
                     if (director->getDrawnFrames() != drawnBefore)
-                        stats->frameDrawn(director->getDrawCallsOfLastDrawnFrame());
+                        stats->frameDrawn(director->getDrawCallsOfLastDrawnFrame(),
+                                          director->lastFrameWasPartial());
                     drawnBefore = director->getDrawnFrames();
                     stats->frameEnded(frame);
                     if (frame == lastFrame)

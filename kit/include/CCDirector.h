@@ -100,6 +100,7 @@ public:
     // The pixel rectangles (x, y from the bottom-left, width, height) the last drawn frame redrew;
     // none when it was drawn whole (or, drawn in part, changed nothing on screen).
     int presentRegionCount() const { return m_presentRegionCount; }
+    bool lastFrameWasPartial() const { return m_partialFrame; } // it redrew regions only
     const int* presentRegion(int i) const { return m_presentRegion + 4 * i; }
     ccTime getDeltaTime() const { return m_dt; }
 

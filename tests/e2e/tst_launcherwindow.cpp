@@ -61,9 +61,11 @@ private slots:
             const LumoRun run = runLumo(arguments, QString(), window);
             QVERIFY2(run.exitCode == 0, qPrintable(run.output));
             if (!headless && renderer == QLatin1String("cocos")) {
-                // The frames after the first quarter: every one moved the square and was drawn.
+                // The frames after the first quarter: every one moved the square and was drawn, the
+                // region about the square only.
                 QCOMPARE(statsField(run.output, "frames"), 30);
                 QCOMPARE(statsField(run.output, "drawn"), 30);
+                QCOMPARE(statsField(run.output, "partial"), 30);
             }
             shots[headless ? 1 : 0] = QImage(shot).convertToFormat(QImage::Format_RGB32);
             QVERIFY2(!shots[headless ? 1 : 0].isNull(), qPrintable(run.output));

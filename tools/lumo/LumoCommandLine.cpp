@@ -28,7 +28,8 @@ Options:
                          resizing the window would.
   --stats                With --frames: print one line about the frames after the first quarter:
                          wall and CPU milliseconds per frame, CPU share of one core, frames drawn,
-                         draw calls per drawn frame (for benchmarks).
+                         draw calls per drawn frame, frames that redrew regions only (for
+                         benchmarks).
   --input FILE           Deliver the timed input events of FILE. One event per line, '#' starts a
                          comment; FRAME is the index of the frame before which the event arrives:
                            FRAME key-down KEY        FRAME key-up KEY     (KEY: Escape, Left, A, 2,
