@@ -339,13 +339,16 @@ void AbstractCCNodeManager::linkSceneScaleAncestors(QQuickItem* item) {
     ItemSignalRelay* relay = relayFor(item);
     for (QQuickItem* ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem()) {
         relay->relayFromAncestor(ancestor, SIGNAL(scaleChanged()), SLOT(itemSceneScaleChanged()));
+        relay->relayFromAncestor(ancestor, SIGNAL(rotationChanged()), SLOT(itemSceneScaleChanged()));
         QQmlListReference transforms(ancestor, "transform");
         for (qsizetype i = 0; i < transforms.count(); ++i) {
             QObject* transform = transforms.at(i);
-            if (!transform || !transform->inherits("QQuickScale"))
-                continue;
-            relay->relayFromAncestor(transform, SIGNAL(xScaleChanged()), SLOT(itemSceneScaleChanged()));
-            relay->relayFromAncestor(transform, SIGNAL(yScaleChanged()), SLOT(itemSceneScaleChanged()));
+            if (transform && transform->inherits("QQuickScale")) {
+                relay->relayFromAncestor(transform, SIGNAL(xScaleChanged()), SLOT(itemSceneScaleChanged()));
+                relay->relayFromAncestor(transform, SIGNAL(yScaleChanged()), SLOT(itemSceneScaleChanged()));
+            } else if (transform && transform->inherits("QQuickRotation")) {
+                relay->relayFromAncestor(transform, SIGNAL(angleChanged()), SLOT(itemSceneScaleChanged()));
+            }
         }
     }
 }

@@ -69,7 +69,7 @@ public:
 public slots:
     // The item moved (x or y).
     virtual void itemPositionChanged();
-    void itemRotationChanged();
+    virtual void itemRotationChanged();
     void itemScaleChanged();
     // Default: scale of the base node at once (item scale times Scale transforms), then the position
     // is collected for the next tick (a new size moves the mapped origin).
@@ -81,8 +81,9 @@ public slots:
     virtual void itemDestroyed(QObject* object);
     // clip: true cuts the item's drawing and its children's to the item's rectangle.
     void itemClipChanged(bool clipped);
-    // An ancestor's scale or Scale transform changed: content painted at the item's on-screen scale
-    // (texts, painted rectangles and images) is painted again when that scale really changed.
+    // An ancestor's scale, rotation or Scale or Rotation transform changed: content painted at the
+    // item's on-screen scale (texts, painted rectangles and images) is painted again when that scale
+    // really changed (a rectangle also when it is turned now and was not, or the other way round).
     virtual void itemSceneScaleChanged() {}
     void itemChildrenChanged() {}
     void itemComponentCompleted() {}
@@ -109,7 +110,7 @@ protected:
     // The item's opacity changes (through its record) and every ancestor's opacityChanged (through
     // its relay) reach slot (SLOT() notation, no arguments).
     void connectOpacityChain(QQuickItem* item, const char* slot);
-    // Every ancestor's scale and Scale transforms reach itemSceneScaleChanged.
+    // Every ancestor's scale, rotation and Scale and Rotation transforms reach itemSceneScaleChanged.
     void connectSceneScaleChain(QQuickItem* item);
     // Records node as item's base node (and, when the item clips, puts a clip node above it).
     void record(QQuickItem* item, cocos2d::CCNode* node);

@@ -26,6 +26,16 @@ const int kPaintedTag = 1;
 // both agree already.
 const float kHalfUpShift = 1.0f / 128;
 
+// Qt Quick draws a turned rectangle (the item's or an ancestor's rotation) with antialiased edges,
+// whatever its antialiasing: it is drawn as a picture with a transparent margin, sampled smoothly.
+const int kTurnedMargin = 1;
+
+bool isTurned(QQuickItem* item) {
+    bool ok = false;
+    const QTransform toScene = item->itemTransform(nullptr, &ok);
+    return ok && toScene.isRotating();
+}
+
 CCSize filledSize(QQuickItem* item) {
     return CCSize(float(std::ceil(item->width())), float(std::ceil(item->height())));
 }
@@ -83,21 +93,29 @@ void CCRectangleManager::updateLook(QQuickItem* item, CCNode* node) {
     if (!layer)
         return;
     CCSprite* painted = paintedOf(node);
-    if (QuickRectanglePainter::needsPainting(item)) {
+    const bool turned = isTurned(item);
+    if (turned || QuickRectanglePainter::needsPainting(item)) {
         const double scale = ItemGeometry::sceneScale(item);
-        const QImage image = QuickRectanglePainter::paint(item, scale);
+        const int margin = turned ? kTurnedMargin : 0;
+        const QImage image = QuickRectanglePainter::paint(item, scale, margin);
         if (painted) {
             PaintedSprite::show(painted, image, scale);
         } else {
             painted = PaintedSprite::create(image, scale);
-            // Texels are sampled at pixel centres: a picture starting on one would show its second
-            // row or column there, so it is moved off it, down as well as right.
-            painted->setPosition(ccp(kHalfUpShift, -kHalfUpShift));
             node->addChild(painted, 0, kPaintedTag);
         }
-        // Whole texels on whole pixels, as Qt Quick copies its picture, however fractional the place.
-        if (painted->getTexture())
-            painted->getTexture()->setAliasTexParameters();
+        // Texels are sampled at pixel centres: a picture starting on one would show its second row or
+        // column there, so it is moved off it, down as well as right.
+        const float inset = float(margin / scale);
+        painted->setPosition(ccp(kHalfUpShift - inset, inset - kHalfUpShift));
+        if (CCTexture2D* texture = painted->getTexture()) {
+            // Whole texels on whole pixels, as Qt Quick copies its picture, however fractional the
+            // place; a turned one smoothly.
+            if (turned)
+                texture->setAntiAliasTexParameters();
+            else
+                texture->setAliasTexParameters();
+        }
         layer->setIsVisible(false);
     } else {
         if (painted)
@@ -154,11 +172,21 @@ void CCRectangleManager::itemOpacityChanged() {
         applyOpacity(item, node);
 }
 
+void CCRectangleManager::itemRotationChanged() {
+    AbstractCCNodeManager::itemRotationChanged();
+    itemSceneScaleChanged();
+}
+
 void CCRectangleManager::itemSceneScaleChanged() {
     QQuickItem* item = senderItem();
     CCNode* node = nodeForItem(item);
-    CCSprite* painted = node ? paintedOf(node) : nullptr;
-    // A painted rectangle is scaled by 1 / the scale it was painted at.
-    if (painted && painted->getScaleX() != float(1 / ItemGeometry::sceneScale(item)))
+    if (!node)
+        return;
+    CCSprite* painted = paintedOf(node);
+    // A painted rectangle is scaled by 1 / the scale it was painted at; a turned one's picture is
+    // moved left by its margin.
+    const bool paintedTurned = painted && painted->getPosition().x < 0;
+    if (paintedTurned != isTurned(item) ||
+        (painted && painted->getScaleX() != float(1 / ItemGeometry::sceneScale(item))))
         updateLook(item, node);
 }

@@ -12,7 +12,9 @@ class CCSprite;
 //   opacity is the colour's alpha times the item's effective opacity (a "transparent" one draws
 //   nothing, its children do);
 // - one with rounded corners, a border or a gradient as a sprite (tag 1) showing the rectangle painted
-//   as Qt Quick paints it, at the item's on-screen scale; the layer is then hidden.
+//   as Qt Quick paints it, at the item's on-screen scale; the layer is then hidden;
+// - a turned one (by its own or an ancestor's rotation), plain or not, as such a sprite with a
+//   transparent margin, sampled smoothly: Qt Quick antialiases the edges of what it draws turned.
 // The painted picture is made again only when the rectangle's look or size changes.
 class CCRectangleManager : public AbstractCCNodeManager {
     Q_OBJECT
@@ -28,6 +30,7 @@ public slots:
     // Radius, border, gradient or antialiasing changed.
     void itemLookChanged();
     void itemOpacityChanged();
+    void itemRotationChanged() override;
     void itemSceneScaleChanged() override;
 
 private:

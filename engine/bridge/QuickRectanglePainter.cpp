@@ -177,12 +177,12 @@ bool needsPainting(QQuickItem* rectangle) {
            gradientOf(rectangle) != nullptr;
 }
 
-QImage paint(QQuickItem* rectangle, double scale) {
+QImage paint(QQuickItem* rectangle, double scale, int margin) {
     const double w = rectangle->width(), h = rectangle->height();
     const int pw = int(std::ceil(w * scale - 1e-6)), ph = int(std::ceil(h * scale - 1e-6));
     if (pw <= 0 || ph <= 0)
         return QImage();
-    QImage image(pw, ph, QImage::Format_RGBA8888_Premultiplied);
+    QImage image(pw + 2 * margin, ph + 2 * margin, QImage::Format_RGBA8888_Premultiplied);
     image.fill(Qt::transparent);
     // Qt Quick paints the box rounded outward to whole units, like a plain rectangle's fill.
     Look look;
@@ -202,6 +202,7 @@ QImage paint(QQuickItem* rectangle, double scale) {
     // border of a fractional width covers a pixel depends on the fraction of a pixel the rectangle
     // stands at: the picture is painted at that fraction (it is shown on the pixels its box's corner
     // rounds half up to).
+    painter.translate(margin, margin);
     bool ok = false;
     const QTransform toScene = rectangle->itemTransform(nullptr, &ok);
     if (ok && toScene.type() <= QTransform::TxScale)

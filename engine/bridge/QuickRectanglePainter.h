@@ -20,7 +20,9 @@ QObject* borderOf(QQuickItem* rectangle);
 bool needsPainting(QQuickItem* rectangle);
 // The rectangle at `scale` pixels per point: ceil(width * scale) x ceil(height * scale) pixels,
 // premultiplied; null when it has no area. Painted for the fraction of a pixel at which the rectangle
-// stands in the scene now, and meant to be shown on the pixels its corner rounds half up to.
-QImage paint(QQuickItem* rectangle, double scale);
+// stands in the scene now, and meant to be shown on the pixels its corner rounds half up to. A margin
+// of that many transparent pixels is left around it (a turned rectangle's picture is sampled smoothly
+// and fades out over it, as Qt Quick antialiases the edges of what it draws turned).
+QImage paint(QQuickItem* rectangle, double scale, int margin = 0);
 
 } // namespace QuickRectanglePainter

@@ -292,16 +292,24 @@ void tst_Conformance::bothRenderersAgree_data() {
         << "" << 0.0 << QStringList{"86,5=#828b93",  "87,4=#4b5763",   "60,20=#ffffff",
                                     "4,332=#102030", "16,344=#ffff00", "219,335=#06f906"}
         << QStringList{};
+    // Qt Quick draws rectangles alike with and without antialiasing; turned ones (by themselves or a
+    // holder) it draws with antialiased edges either way, and upright ones set upright again crisp.
+    QTest::newRow("antialiased rectangles upright and turned: plain, bordered, gradient, rounded")
+        << "antialiased.qml" << 8 << ""
+        << "" << 0.0 << QStringList{"24,236=#8d949c",  "55,86=#088c19",   "93,207=#7f7fff",
+                                    "60,20=#ffffff",   "36,259=#878f18",  "273,262=#097e88",
+                                    "292,262=#ffffff", "315,285=#ffffff", "316,285=#102030"}
+        << QStringList{};
     QTest::newRow("images: every fill mode, alignment, mirror, sourceSize; border images")
         << "images.qml" << 3 << ""
         << "" << 0.002 << QStringList{"15,12=#ff0000",  "45,30=#ffffff",  "70,15=#ff0000",  "61,6=#102030",
                                       "120,35=#ffffff", "150,40=#0000ff", "180,15=#ff0000", "215,20=#ff0000",
                                       "200,70=#102030", "31,101=#ff0000", "105,105=#0000ff"}
         << QStringList{};
-    // Turned shapes: each rasteriser chooses its own edge pixels.
+    // Turned shapes: antialiased edges alike; the edges of the clips still differ along each clipped side.
     QTest::newRow("clip: turned and scaled items, a text, a turned flickable, restacked at frame 10")
         << "clipping.qml" << 20 << ""
-        << "" << 0.015
+        << "" << 0.006
         << QStringList{"50,50=#404080",  "20,60=#00ffff",   "35,92=#102030",   "125,100=#102030",
                        "60,110=#ffffff", "180,120=#0000ff", "225,120=#ff0000", "230,40=#102030"}
         << QStringList{};
