@@ -25,6 +25,9 @@ public:
     // returns how many particles. What draw() sends to GL; another renderer may paint the same.
     unsigned fillVertices();
     const ccV3F_C4B_T2F* vertices() const { return m_vertices.data(); }
+    // The box of the quads the last fillVertices made (this node's space); draw() tells the kit it
+    // draws there, so that moving particles redraw only about themselves.
+    const CCRect& verticesBox() const { return m_verticesBox; }
 
     // Draw calls made by every quad system since the counter was last reset (benchmarks, tests).
     static unsigned drawCallCount();
@@ -32,6 +35,7 @@ public:
 
 private:
     std::vector<ccV3F_C4B_T2F> m_vertices; // six per particle
+    CCRect m_verticesBox;
 };
 
 } // namespace cocos2d

@@ -206,7 +206,7 @@ void CCParticleSystem::update(ccTime dt) {
     if (!(dt > 0))
         return;
     if (m_particleCount > 0 || m_active)
-        ccMarkFrameDirty(); // particles move, are born or die
+        appearanceChanged(); // particles move, are born or die: where they were drawn is damaged
     if (m_active) {
         if (std::isfinite(m_emissionRate) && m_emissionRate > 0) {
             const float rate = 1.0f / m_emissionRate;

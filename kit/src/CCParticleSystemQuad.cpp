@@ -2,6 +2,7 @@
 
 #include "CCTexture2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cocos2d {
@@ -61,6 +62,7 @@ unsigned CCParticleSystemQuad::fillVertices() {
         positionType == kCCPositionTypeRelative && m_parent ? m_parent->getPosition() : CCPoint();
 
     ccV3F_C4B_T2F* v = m_vertices.data();
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (unsigned i = 0; i < m_particleCount; ++i) {
         const CCParticle& p = m_particles[i];
         CCPoint centre = p.pos;
@@ -96,7 +98,18 @@ unsigned CCParticleSystemQuad::fillVertices() {
         v[4] = corners[3];
         v[5] = corners[2];
         v += 6;
+        for (const ccV3F_C4B_T2F& corner : corners) {
+            if (i == 0 && &corner == corners) {
+                x0 = x1 = corner.x;
+                y0 = y1 = corner.y;
+            }
+            x0 = std::min(x0, corner.x);
+            x1 = std::max(x1, corner.x);
+            y0 = std::min(y0, corner.y);
+            y1 = std::max(y1, corner.y);
+        }
     }
+    m_verticesBox = CCRect(x0, y0, x1 - x0, y1 - y0);
     return m_particleCount;
 }
 
@@ -104,7 +117,7 @@ void CCParticleSystemQuad::draw() {
     if (fillVertices() == 0)
         return;
     CCTexture2D* texture = getTexture();
-    beginCustomDraw(); // the corners are in this node's space
+    beginCustomDraw(m_verticesBox); // the corners are in this node's space
     const ccBlendFunc blend = getBlendFunc();
     if (texture)
         glBindTexture(GL_TEXTURE_2D, texture->getName());

@@ -292,6 +292,41 @@ private slots:
         }
     }
 
+    // Particles say where they draw: while they move, every frame redraws about them only, and shows
+    // what a full redraw of the same particles shows.
+    void movingParticlesRedrawARegion() {
+        CCParticleSystem::setRandomSeed(7);
+        CCParticleSystemQuad* system = CCParticleSystemQuad::particleWithTotalParticles(12);
+        QVERIFY(system);
+        system->setDuration(kCCParticleDurationInfinity);
+        system->setEmitterMode(kCCParticleModeGravity);
+        system->setGravity(ccp(0, -20));
+        system->setSpeed(30);
+        system->setAngle(60);
+        system->setAngleVar(30);
+        system->setLife(2);
+        system->setStartSize(4);
+        system->setEndSize(4);
+        system->setStartColor(ccc4F(1, 0.8f, 0.2f, 1));
+        system->setEndColor(ccc4F(1, 0.8f, 0.2f, 1));
+        system->setEmissionRate(20);
+        system->setPosition(ccp(60, 30));
+        m_t.scene->addChild(system);
+        CCDirector* director = CCDirector::sharedDirector();
+        for (int i = 0; i < 20; ++i) {
+            frame();
+            if (i < 2 || system->getParticleCount() == 0)
+                continue; // the system is new, or nothing has been born yet
+            QVERIFY2(director->presentRegionCount() > 0, qPrintable(QStringLiteral("frame %1").arg(i)));
+            const QImage shown = shownPicture();
+            director->drawSceneWithoutTick(); // the same particles, drawn whole
+            QVERIFY2(shownPicture() == shown, qPrintable(QStringLiteral("frame %1").arg(i)));
+        }
+        QVERIFY(system->getParticleCount() > 4);
+        shownPicture().save(QStringLiteral(LUMO_BINARY_DIR "/kit-damage-particles%1.png")
+                                .arg(QLatin1String(onX11() ? "-x11" : "")));
+    }
+
     // A frame after a small change redraws about that change, not the window; a node that grows out
     // of the region is drawn in the strips around it.
     void aSmallChangeRedrawsASmallRegion() {
