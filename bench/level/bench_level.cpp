@@ -1,9 +1,11 @@
 // Saving and loading a level of many entities through the LevelEditor on a real SQLite store.
 // A level is saved twice in one run, with frames stepped by a fixed-step animation driver: once in a
 // single call (entitiesSavedPerFrame at least the level's size), once spread over frames (the
-// editor's default share). For each it prints how long the GUI thread was held at a time (the call,
-// the longest frame), the frames and the time until saveLevelFinished, i.e. until the level is in the
-// file; then the time to read it back and create its entities after a restart.
+// editor's default share). Frames come at most 60 a second, as a display would show them: a frame
+// that ends early waits for the next tick. For each save it prints how long the GUI thread was held
+// at a time (the call, the longest frame), the frames and the time until saveLevelFinished, i.e.
+// until the level is in the file; then the time to read it back and create its entities after a
+// restart.
 //   bench_level [entities=10000]
 #include "EntityTypes.h"
 #include "FixedStepAnimationDriver.h"
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,17 +60,24 @@ int main(int argc, char** argv) {
             timer.start();
             game.run(QStringLiteral("e.saveCurrentLevel({levelMetaData: {levelName: 'big'}})"));
             save.callMs = timer.elapsed();
-            while (game.saves() == savesBefore && save.frames < 100000) {
+            while (game.saves() == savesBefore && total.elapsed() < 60000) {
                 timer.start();
                 driver.advance(1.0 / 60);
                 QCoreApplication::processEvents();
-                save.longestFrameMs = std::max(save.longestFrameMs, timer.elapsed());
-                if (timer.elapsed() > 16) {
+                const qint64 frameNs = timer.nsecsElapsed();
+                save.longestFrameMs = std::max(save.longestFrameMs, frameNs / 1000000);
+                if (frameNs > 16000000) {
                     ++save.longFrames;
                     std::fprintf(stderr, "  frame %d of the save took %lld ms\n", save.frames,
-                                 timer.elapsed());
+                                 frameNs / 1000000);
                 }
                 ++save.frames;
+                if (game.saves() == savesBefore && frameNs < 16666667)
+                    QThread::usleep(static_cast<unsigned long>((16666667 - frameNs) / 1000));
+            }
+            if (game.saves() == savesBefore) {
+                std::fprintf(stderr, "the save did not finish within a minute\n");
+                return 1;
             }
             save.untilSavedMs = total.elapsed();
         }
