@@ -220,9 +220,9 @@ void tst_Conformance::bothRenderersAgree_data() {
     QTest::newRow(
         "list in a flickable, repeater, loader, sub-folder image, texts, rounded rectangle, gradient")
         << "donewhen.qml" << 80 << "donewhen.input"
-        << "" << 0.02 << QStringList{"60,20=#2680d9",  "128,18=#ff0000",  "188,18=#ff9900", "135,55=#ff00ff",
-                                     "135,65=#ffff00", "185,55=#ff00ff",  "185,65=#ffff00", "50,200=#3060c0",
-                                     "11,176=#202020", "200,190=#fc0003", "200,229=#0300fc"}
+        << "" << 0.0 << QStringList{"60,20=#2680d9",  "128,18=#ff0000",  "188,18=#ff9900", "135,55=#ff00ff",
+                                    "135,65=#ffff00", "185,55=#ff00ff",  "185,65=#ffff00", "50,200=#3060c0",
+                                    "11,176=#202020", "200,190=#fc0003", "200,229=#0300fc"}
         << QStringList{"conformance: list contentY 56, page contentY 0"};
     // Texts are laid out by Qt's text layout in both renderers, and their glyphs drawn by Qt's raster
     // engine: no pixel may differ.
