@@ -22,6 +22,7 @@
 #include "CCGeometry.h"
 #include "ccTypes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -34,8 +35,18 @@ public:
     // Adds one quad (positions final, see above); draws what was collected first when the texture or
     // the blend function differs from theirs. opaque: every fragment of the quad has alpha 1 (see
     // above); then blend is kCCBlendFuncOpaque or one of the two usual pairs, which all give it the
-    // same pixels.
+    // same pixels. A quad wholly outside the clip box is noted in the drawn box but not drawn.
     void add(const ccV3F_C4B_T2F_Quad& quad, GLuint texture, const ccBlendFunc& blend, bool opaque = false) {
+        const float x0 = std::min(std::min(quad.bl.x, quad.br.x), std::min(quad.tl.x, quad.tr.x));
+        const float x1 = std::max(std::max(quad.bl.x, quad.br.x), std::max(quad.tl.x, quad.tr.x));
+        const float y0 = std::min(std::min(quad.bl.y, quad.br.y), std::min(quad.tl.y, quad.tr.y));
+        const float y1 = std::max(std::max(quad.bl.y, quad.br.y), std::max(quad.tl.y, quad.tr.y));
+        m_drawnBox.addPoint(x0, y0);
+        m_drawnBox.addPoint(x1, y1);
+        if (!m_clip.unbounded &&
+            (m_clip.isEmpty() || x1 < m_clip.x0 || x0 > m_clip.x1 || y1 < m_clip.y0 || y0 > m_clip.y1)) {
+            return;
+        }
         const bool anyPair = opaque && replacesWhenOpaque(blend);
         if (texture != m_texture || m_quads.empty() || m_quads.size() == m_quads.capacity()) {
             switchTo(texture, anyPair ? kCCBlendFuncOpaque : blend, anyPair);
@@ -54,11 +65,13 @@ public:
             m_opaqueRun = false;
         }
         m_quads.push_back(quad);
-        m_drawnBox.addPoint(quad.bl.x, quad.bl.y);
-        m_drawnBox.addPoint(quad.br.x, quad.br.y);
-        m_drawnBox.addPoint(quad.tl.x, quad.tl.y);
-        m_drawnBox.addPoint(quad.tr.x, quad.tr.y);
     }
+    // The box (in the quads' space) outside which nothing drawn can show: the region a frame redraws
+    // under the scissor, whose test would drop every fragment of a quad lying wholly outside it, in
+    // every buffer. Unbounded (the default) draws every quad; empty draws none. CCDirector sets it for
+    // each region it draws; CCRenderTexture lifts it while it draws into its own target.
+    void setClipBox(const CCFrameDamage::Box& box) { m_clip = box; }
+    const CCFrameDamage::Box& clipBox() const { return m_clip; }
     // The box of the quads added (and the custom draws begun) since the last take; take resets it.
     // CCNode::visit brackets each node's draw() with them to learn where the node drew.
     CCFrameDamage::Box takeDrawnBox() {
@@ -103,6 +116,7 @@ private:
     ccBlendFunc m_blend = kCCBlendFuncPremultiplied;
     bool m_opaqueRun = false; // every quad collected was added as opaque with a pair that replaces
     CCFrameDamage::Box m_drawnBox;
+    CCFrameDamage::Box m_clip = CCFrameDamage::Box::everything();
     GLuint m_whiteTexture = 0;
     unsigned m_whiteTextureContext = 0;
     static unsigned s_drawCalls;

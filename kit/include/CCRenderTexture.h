@@ -3,6 +3,7 @@
 // projection of its own size.
 #pragma once
 
+#include "CCFrameDamage.h"
 #include "CCNode.h"
 
 namespace cocos2d {
@@ -35,6 +36,7 @@ private:
     GLint m_oldFbo = 0;
     GLboolean m_oldScissor = GL_FALSE;
     GLint m_oldViewport[4] = {};
+    CCFrameDamage::Box m_oldClip;
     unsigned m_generation = 0;
     int m_width = 0, m_height = 0;
     bool m_active = false;

@@ -360,11 +360,24 @@ int boxesOutside(const CCFrameDamage::Box& d, const CCFrameDamage::Box& r, CCFra
 void CCDirector::drawRegion(const int* rect, GLbitfield clearBits) {
     glScissor(rect[0], rect[1], rect[2], rect[3]);
     glClear(clearBits);
+    // The quads that fall wholly outside the scissor are not sent to the GL at all (for a small
+    // region, most of the tree's). The box is the scissor's, in points.
+    CCFrameDamage::Box clip;
+    if (rect[2] > 0 && rect[3] > 0) {
+        const CCSize pixels = m_view->getFrameSize();
+        const float sx = m_winSize.width > 0 ? pixels.width / m_winSize.width : 1;
+        const float sy = m_winSize.height > 0 ? pixels.height / m_winSize.height : 1;
+        clip.addPoint(static_cast<float>(rect[0]) / sx, static_cast<float>(rect[1]) / sy);
+        clip.addPoint(static_cast<float>(rect[0] + rect[2]) / sx, static_cast<float>(rect[1] + rect[3]) / sy);
+    }
+    CCQuadBatch& batch = CCQuadBatch::shared();
+    batch.setClipBox(clip);
     if (m_runningScene) {
         glPushMatrix();
         m_runningScene->visit();
         glPopMatrix();
     }
+    batch.setClipBox(CCFrameDamage::Box::everything());
 }
 
 bool CCDirector::drawRegions(const CCFrameDamage::Box& damage, GLbitfield clearBits) {

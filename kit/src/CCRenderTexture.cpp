@@ -103,6 +103,8 @@ void CCRenderTexture::begin() {
     // A frame that redraws a region scissors the window; the target is drawn whole.
     m_oldScissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
+    m_oldClip = CCQuadBatch::shared().clipBox();
+    CCQuadBatch::shared().setClipBox(CCFrameDamage::Box::everything());
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &m_oldFbo);
     glGetIntegerv(GL_VIEWPORT, m_oldViewport);
     gl->bindFramebuffer(GL_FRAMEBUFFER_OES, m_fbo);
@@ -148,6 +150,7 @@ void CCRenderTexture::end(bool restoreViewport) {
     if (m_oldScissor) {
         glEnable(GL_SCISSOR_TEST);
     }
+    CCQuadBatch::shared().setClipBox(m_oldClip);
     // The nodes drawn into the target noted where they drew in its space, and sprites showing the
     // target show new content: the next frame is drawn whole (and notes the window's places again).
     ccMarkFrameDirty();

@@ -361,6 +361,50 @@ private slots:
         QCOMPARE(director->presentRegionCount(), 0);
         director->setPartialFrames(true);
     }
+
+    // The GL is given only the quads that reach the redrawn region: the background, the moved
+    // picture and the one overlapping it (and the two custom draws, which draw with GL themselves),
+    // not the layer, the label or the batched sprite elsewhere. A whole frame draws them all.
+    void aRegionDrawsOnlyTheQuadsThatReachIt() {
+        CCDirector* director = CCDirector::sharedDirector();
+        ccMarkFrameDirty();
+        frame();
+        QCOMPARE(director->getDrawCallsOfLastDrawnFrame(), 8u);
+        m_t.clear->setPosition(ccp(21, 20));
+        frame();
+        QCOMPARE(director->presentRegionCount(), 1);
+        QCOMPARE(director->getDrawCallsOfLastDrawnFrame(), 5u);
+        // A node shown where nothing changed before: the pass that finds where it draws draws no
+        // quad, the pass over its box the background and the node in one call (and the custom
+        // draws in each pass).
+        m_t.layer->setIsVisible(false);
+        frame();
+        m_t.layer->setIsVisible(true);
+        frame();
+        QCOMPARE(director->presentRegionCount(), 1);
+        QCOMPARE(director->getDrawCallsOfLastDrawnFrame(), 5u);
+    }
+
+    // Drawing into a render texture is not cut to the region a frame is drawing.
+    void aRenderTextureDrawsOutsideTheRegion() {
+        CCQuadBatch& batch = CCQuadBatch::shared();
+        CCRenderTexture* target = CCRenderTexture::renderTextureWithWidthAndHeight(32, 32);
+        QVERIFY(target);
+        CCSprite* sprite = CCSprite::spriteWithTexture(m_t.opaqueTexture);
+        sprite->setAnchorPoint(ccp(0, 0));
+        batch.setClipBox(CCFrameDamage::Box()); // as in a pass that draws nowhere
+        target->beginWithClear(0, 0, 0, 1);
+        sprite->visit();
+        target->end();
+        const bool clipKept = batch.clipBox().isEmpty();
+        batch.setClipBox(CCFrameDamage::Box::everything());
+        QVERIFY(clipKept);
+        unsigned char* pixels = target->getBuffer(nullptr, 4, 4, 1, 1);
+        QVERIFY(pixels);
+        const QColor shown(pixels[0], pixels[1], pixels[2]);
+        delete[] pixels;
+        QVERIFY2(shown != QColor(0, 0, 0), qPrintable(shown.name()));
+    }
 };
 
 QTEST_MAIN(tst_KitDamage)
