@@ -67,8 +67,12 @@ public:
     SDL_Window* getSDLWindow() const { return m_window; }
 
     // Event handling (called by the application loop; public for tests and tools).
-    void pollEvents();                     // handles every pending event
-    bool waitEvents(int timeoutMs);        // waits up to timeoutMs for one event, then handles all pending
+    void pollEvents(); // handles every pending event
+    // Sleeps until an event arrives or the time (seconds) is up, then handles every pending event; true
+    // when there were events. On X11 it waits on the display connection itself, to the nanosecond;
+    // SDL's offscreen and dummy drivers have no event source outside the process, and it sleeps; other
+    // drivers wait in SDL, whose timeout is in whole milliseconds (the rest is slept).
+    bool waitForEvents(double seconds);
     void handleEvent(const SDL_Event& ev); // one event
 
     // Text input for the field attached to CCIMEDispatcher: while open, SDL's text (what the input
@@ -98,6 +102,8 @@ private:
     unsigned m_generation = 0;
     unsigned m_swaps = 0;
     bool m_keepsPicture = false;
+    void* m_x11Display = nullptr; // SDL's X11 connection (Display*), when the window is on one
+    bool m_noEventSource = false; // the offscreen or dummy driver
     bool m_minimizeable = true, m_maximizeable = false, m_resizeable = false;
     bool m_fullscreen = false;
     int m_savedX = 0, m_savedY = 0, m_savedW = 0, m_savedH = 0;

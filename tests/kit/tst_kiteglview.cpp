@@ -80,6 +80,19 @@ private slots:
         const long grown = residentKb() - warmedUp;
         QVERIFY2(grown < 8 * 1024, qPrintable(QStringLiteral("%1 kB more after 300 frames").arg(grown)));
     }
+
+    // Between frames the loop sleeps in waitForEvents: an event that is already there ends it at once
+    // (and is handled); with none, the offscreen driver has nothing to wake it and it sleeps it out.
+    void waitingEndsWithAPendingEvent() {
+        CCEGLView& view = CCEGLView::sharedOpenGLView();
+        view.pollEvents();
+        QVERIFY(!view.waitForEvents(0.001));
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        QCOMPARE(SDL_PushEvent(&event), 1);
+        QVERIFY(view.waitForEvents(600));
+        QVERIFY(!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT));
+    }
 };
 
 QTEST_MAIN(tst_KitEGLView)

@@ -92,6 +92,42 @@ private slots:
         QVERIFY(kittest::near(shot.pixelColor(10, 10), QColor(0, 255, 0), 2));
         QVERIFY(kittest::near(shot.pixelColor(kW - 10, kH - 10), QColor(0, 0, 255), 2));
     }
+    // Between frames the loop sleeps on the X connection: an event Xlib has read already (while
+    // waiting for a reply, say) or one that arrives ends the wait at once.
+    void waitingEndsWithTheFirstEvent_data() {
+        QTest::addColumn<bool>("readAlready");
+        QTest::newRow("read by Xlib already") << true;
+        QTest::newRow("arriving from the server") << false;
+    }
+    void waitingEndsWithTheFirstEvent() {
+        QFETCH(bool, readAlready);
+        SDL_SetHint("LUMO_KIT_NO_GLX", "0");
+        QVERIFY(kittest::openView(kW, kH));
+        CCEGLView& view = CCEGLView::sharedOpenGLView();
+        view.show();
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        QVERIFY(SDL_GetWindowWMInfo(view.getSDLWindow(), &info) && info.subsystem == SDL_SYSWM_X11);
+        Display* display = info.info.x11.display;
+        XSync(display, False);
+        view.pollEvents();
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.display = display;
+        event.xclient.send_event = True;
+        event.xclient.window = info.info.x11.window;
+        event.xclient.message_type = XInternAtom(display, "LUMO_TEST_WAKE", False);
+        event.xclient.format = 32;
+        if (readAlready) {
+            XPutBackEvent(display, &event);
+        } else {
+            // Sent to the window through the server: it arrives on the connection.
+            XSendEvent(display, info.info.x11.window, False, NoEventMask, &event);
+            XFlush(display);
+        }
+        QVERIFY(view.waitForEvents(600));
+        QCOMPARE(XEventsQueued(display, QueuedAlready), 0);
+    }
     void cleanup() { kittest::closeView(); }
 };
 

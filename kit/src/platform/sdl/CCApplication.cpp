@@ -7,9 +7,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
-#include <thread>
-
 namespace cocos2d {
 
 namespace {
@@ -100,17 +97,11 @@ int CCApplication::run() {
             runFrame();
             continue;
         }
-        // Sleep until the next frame is due (or an event arrives); the last millisecond is slept as
-        // well rather than spent yielding, which would keep a core busy while nothing happens. The
-        // frame drawn last is shown before the wait.
+        // Sleep until the next frame is due, or until an event arrives (handled at once), in one wait
+        // rather than in slices: neither polling nor yielding keeps a core busy while nothing happens.
+        // The frame drawn last is shown before the wait.
         director->presentDrawnFrame();
-        const double remainingSeconds = static_cast<double>(due - now) / frequency;
-        const int remainingMs = static_cast<int>(remainingSeconds * 1000.0);
-        if (remainingMs >= 2) {
-            view.waitEvents(remainingMs - 1);
-        } else {
-            std::this_thread::sleep_for(std::chrono::duration<double>(remainingSeconds));
-        }
+        view.waitForEvents(static_cast<double>(due - now) / frequency);
     }
     director->presentDrawnFrame();
     CCDirector::purgeSharedDirector();

@@ -15,6 +15,13 @@
 
 #include <cstring>
 
+#include <poll.h>
+#include <time.h>
+
+// After Qt's headers: Xlib defines Bool and Status as macros.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 namespace cocos2d {
 
 namespace {
@@ -90,6 +97,12 @@ bool CCEGLView::Create(const char* title, int width, int height) {
     // A GLX window that copies from its back buffer never swaps it; SDL's offscreen driver draws into
     // one pbuffer. Either keeps the last picture for a frame that redraws part of it.
     m_keepsPicture = m_glx ? m_glx->canCopySubBuffer() : driver && std::strcmp(driver, "offscreen") == 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    m_x11Display = SDL_GetWindowWMInfo(m_window, &info) && info.subsystem == SDL_SYSWM_X11
+                       ? static_cast<void*>(info.info.x11.display)
+                       : nullptr;
+    m_noEventSource = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     ++m_generation;
     m_fullscreen = false;
     if (!m_touchSet) {
@@ -101,6 +114,8 @@ bool CCEGLView::Create(const char* title, int width, int height) {
 
 void CCEGLView::release() {
     m_keepsPicture = false;
+    m_x11Display = nullptr;
+    m_noEventSource = false;
     delete m_glx;
     m_glx = nullptr;
     if (m_context) {
@@ -284,14 +299,47 @@ void CCEGLView::pollEvents() {
     }
 }
 
-bool CCEGLView::waitEvents(int timeoutMs) {
-    SDL_Event ev;
-    if (!SDL_WaitEventTimeout(&ev, timeoutMs)) {
+bool CCEGLView::waitForEvents(double seconds) {
+    // Events SDL holds already, or that Xlib read from the connection while waiting for a reply (the
+    // GL's present, say), would not wake a wait on the connection.
+    Display* display = static_cast<Display*>(m_x11Display);
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ||
+        (display && XEventsQueued(display, QueuedAlready) > 0)) {
+        pollEvents();
+        return true;
+    }
+    if (!(seconds > 0)) {
         return false;
     }
-    handleEvent(ev);
-    pollEvents();
-    return true;
+    timespec timeout;
+    timeout.tv_sec = static_cast<time_t>(seconds);
+    timeout.tv_nsec = static_cast<long>((seconds - static_cast<double>(timeout.tv_sec)) * 1e9);
+    if (display) {
+        XFlush(display);
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        // A signal ends the wait early; the next poll of events turns SDL's quit signals into events.
+        if (ppoll(&connection, 1, &timeout, nullptr) <= 0) {
+            return false;
+        }
+        pollEvents();
+        return true;
+    }
+    if (m_noEventSource || !m_window) {
+        nanosleep(&timeout, nullptr);
+        return false;
+    }
+    // SDL's own wait: whole milliseconds, the last one slept rather than spent polling.
+    const int wholeMs = static_cast<int>(seconds * 1000.0);
+    SDL_Event ev;
+    if (wholeMs >= 2 && SDL_WaitEventTimeout(&ev, wholeMs - 1)) {
+        handleEvent(ev);
+        pollEvents();
+        return true;
+    }
+    if (wholeMs < 2) {
+        nanosleep(&timeout, nullptr);
+    }
+    return false;
 }
 
 void CCEGLView::handleEvent(const SDL_Event& ev) {
