@@ -90,7 +90,7 @@ private slots:
         SDL_Event event{};
         event.type = SDL_USEREVENT;
         QCOMPARE(SDL_PushEvent(&event), 1);
-        QVERIFY(view.waitForEvents(600));
+        QVERIFY(view.waitForEvents(5)); // at once: a wait that misses the event sleeps 5 s and fails
         QVERIFY(!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT));
     }
 };

@@ -125,7 +125,7 @@ private slots:
             XSendEvent(display, info.info.x11.window, False, NoEventMask, &event);
             XFlush(display);
         }
-        QVERIFY(view.waitForEvents(600));
+        QVERIFY(view.waitForEvents(5)); // at once: a wait that misses the event sleeps 5 s and fails
         QCOMPARE(XEventsQueued(display, QueuedAlready), 0);
     }
     void cleanup() { kittest::closeView(); }
