@@ -115,6 +115,8 @@ void EntityRecordWriter::begin(const QVariantList& entities, const QVariant& toS
         m_objectPrototype =
             engine->globalObject().property(QStringLiteral("Object")).property(QStringLiteral("prototype"));
     m_typeMembers.clear();
+    m_text.clear();
+    m_reordered = false;
     m_records.clear();
     m_recordOfKey.clear();
 }
@@ -134,35 +136,43 @@ int EntityRecordWriter::collect(int count) {
 }
 
 JsonTextHandle* EntityRecordWriter::finish() {
-    std::vector<std::pair<quint32, std::size_t>> indexed;
-    std::vector<std::size_t> named;
-    named.reserve(m_records.size());
-    qsizetype size = 2;
-    for (std::size_t i = 0; i < m_records.size(); ++i) {
-        size += m_records[i].key.size() + m_records[i].text.size() + 4;
-        quint32 index = 0;
-        if (isArrayIndex(m_records[i].key, &index))
-            indexed.emplace_back(index, i);
-        else
-            named.push_back(i);
-    }
-    std::sort(indexed.begin(), indexed.end());
     QString text;
-    text.reserve(size);
-    text += QLatin1Char('{');
-    bool first = true;
-    const auto append = [&](std::size_t i) {
-        appendMemberName(m_records[i].key, first, text);
-        text += m_records[i].text;
-        first = false;
-    };
-    for (const auto& entry : indexed)
-        append(entry.second);
-    for (const std::size_t i : named)
-        append(i);
-    text += QLatin1Char('}');
+    if (!m_reordered) {
+        text.reserve(m_text.size() + 2);
+        text += QLatin1Char('{');
+        text += m_text;
+        text += QLatin1Char('}');
+    } else {
+        std::vector<std::pair<quint32, std::size_t>> indexed;
+        std::vector<std::size_t> named;
+        named.reserve(m_records.size());
+        for (std::size_t i = 0; i < m_records.size(); ++i) {
+            quint32 index = 0;
+            if (isArrayIndex(m_records[i].key, &index))
+                indexed.emplace_back(index, i);
+            else
+                named.push_back(i);
+        }
+        std::sort(indexed.begin(), indexed.end());
+        text.reserve(m_text.size() + 2);
+        text += QLatin1Char('{');
+        bool first = true;
+        const auto append = [&](std::size_t i) {
+            if (!first)
+                text += QLatin1Char(',');
+            text += QStringView(m_text).mid(m_records[i].start, m_records[i].length);
+            first = false;
+        };
+        for (const auto& entry : indexed)
+            append(entry.second);
+        for (const std::size_t i : named)
+            append(i);
+        text += QLatin1Char('}');
+    }
     m_entities.clear();
     m_next = 0;
+    m_text.clear();
+    m_reordered = false;
     m_records.clear();
     m_recordOfKey.clear();
     m_typeMembers.clear();
@@ -239,8 +249,14 @@ bool EntityRecordWriter::isStored(QObject* entity, const TypeMembers& members) {
 
 void EntityRecordWriter::collectOne(QObject* entity, TypeMembers& members) {
     const QString* names = fixedNames();
-    QString text;
-    text.reserve(192);
+    const QVariant id = read(entity, members.fixed[EntityId]);
+    const QString key = id.isValid() ? id.toString() : QStringLiteral("undefined");
+    // The record is written straight into the map's text: "key":{...}
+    QString& text = m_text;
+    if (!text.isEmpty())
+        text += QLatin1Char(',');
+    const qsizetype recordStart = text.size();
+    appendMemberName(key, true, text);
     text += QLatin1Char('{');
     bool first = true;
     const auto add = [&](const QString& name, const QVariant& value) {
@@ -251,8 +267,6 @@ void EntityRecordWriter::collectOne(QObject* entity, TypeMembers& members) {
         else
             text.truncate(start);
     };
-    const QVariant id = read(entity, members.fixed[EntityId]);
-    const QString key = id.isValid() ? id.toString() : QStringLiteral("undefined");
     add(names[EntityId], id);
     add(names[EntityType], read(entity, members.fixed[EntityType]));
     add(names[VariationType], read(entity, members.fixed[VariationType]));
@@ -277,13 +291,19 @@ void EntityRecordWriter::collectOne(QObject* entity, TypeMembers& members) {
         add(name, read(entity, *found));
     }
     text += QLatin1Char('}');
+    const Record record{key, recordStart, text.size() - recordStart};
+    quint32 index = 0;
+    if (isArrayIndex(key, &index))
+        m_reordered = true;
     const auto known = m_recordOfKey.constFind(key);
     if (known != m_recordOfKey.constEnd()) {
-        m_records[*known].text = std::move(text);
+        // The key keeps its first place and takes the new record; the old one is left unused.
+        m_records[*known] = record;
+        m_reordered = true;
         return;
     }
     m_recordOfKey.insert(key, m_records.size());
-    m_records.push_back(Record{key, std::move(text)});
+    m_records.push_back(record);
 }
 
 bool EntityRecordWriter::appendValue(const QVariant& value, const Place& place, QString& out) {

@@ -74,9 +74,11 @@ private:
         Member fixed[FixedCount];
         QHash<QString, Member> others; // toStoreProperties names, as they come
     };
+    // A record's place in m_text: "key":{...}
     struct Record {
         QString key;
-        QString text;
+        qsizetype start = 0;
+        qsizetype length = 0;
     };
 
     static const QString* fixedNames();
@@ -105,6 +107,11 @@ private:
     QJSValue m_valueText;
     QJSValue m_objectPrototype;
     QHash<const QMetaObject*, TypeMembers> m_typeMembers;
+    // The members of the map so far, comma-separated, in the order they came.
+    QString m_text;
+    // Whether the map must be put together again from the records: a key that is an array index
+    // came (script maps order those first) or a key came twice.
+    bool m_reordered = false;
     std::vector<Record> m_records;
     QHash<QString, std::size_t> m_recordOfKey;
 };

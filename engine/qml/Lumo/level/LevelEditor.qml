@@ -38,7 +38,7 @@ Item {
 
     // A level of more entities is saved over several frames, this many entities a frame; it is saved
     // when saveLevelFinished arrives. A smaller level is saved, and in the file, when the call returns.
-    property int entitiesSavedPerFrame: 100
+    property int entitiesSavedPerFrame: 1000
     // True while a save runs over several frames. Any other level operation started meanwhile first
     // completes it.
     property bool saving: false

@@ -253,6 +253,7 @@ function saveLevel(saveProperties, asNewLevel, finished) {
             "customData": LevelFile.copy(saveProperties.customData)
         },
         "levelBase": level,
+        "collected": false,
         "writing": false,
         "failed": false,
         "finished": finished
@@ -261,7 +262,7 @@ function saveLevel(saveProperties, asNewLevel, finished) {
         editor.saving = true // frame by frame from the next frame on (continueRunningSave)
         return
     }
-    collectEntities(runningSave, recordWriter.remaining)
+    collectEntities(runningSave, recordWriter.remaining, true)
     // Everything fitted into this call: it returns with the level in the file.
     if (!runningSave.failed)
         authorGeneratedStore.flush()
@@ -269,10 +270,16 @@ function saveLevel(saveProperties, asNewLevel, finished) {
 }
 
 // Writes the records of up to count more entities of the running save (an entity removed since the
-// save began is left out); when none are left, stores the level.
-function collectEntities(save, count) {
-    if (recordWriter.collect(count) > 0)
-        return
+// save began is left out); when none are left, stores the level: at once when storeNow is set, else
+// in the next frame (which then does nothing else).
+function collectEntities(save, count, storeNow) {
+    if (!save.collected) {
+        if (recordWriter.collect(count) > 0)
+            return
+        save.collected = true
+        if (!storeNow)
+            return
+    }
     save.writing = true
     var entityText = recordWriter.finish()
     LevelFile.setEntityDataText(save.record, entityText)
@@ -293,7 +300,7 @@ function continueRunningSave() {
         return
     }
     if (!save.writing)
-        collectEntities(save, Math.max(1, editor.entitiesSavedPerFrame))
+        collectEntities(save, Math.max(1, editor.entitiesSavedPerFrame), false)
     if (save.writing && (save.failed || !authorGeneratedStore.hasUnwrittenChanges()))
         endRunningSave()
 }
@@ -304,7 +311,7 @@ function finishRunningSave() {
     if (!save)
         return
     if (!save.writing)
-        collectEntities(save, recordWriter.remaining)
+        collectEntities(save, recordWriter.remaining, true)
     if (!save.failed)
         authorGeneratedStore.flush()
     endRunningSave()
