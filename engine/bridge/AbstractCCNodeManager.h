@@ -65,6 +65,9 @@ public:
     // Shows or hides the item's node again as its visibility and opacity decide (after the bridge hid
     // it for a while).
     void refreshVisibility(QQuickItem* item);
+    // Once per frame, at the end of the bridge's tick (after the tree changes and geometry are applied,
+    // before the frame is drawn): work a manager spreads over frames. Default: nothing.
+    virtual void frameTicked() {}
 
 public slots:
     // The item moved (x or y).

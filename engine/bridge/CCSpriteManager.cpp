@@ -10,9 +10,20 @@
 #include <QQuickItem>
 
 #include <QtDebug>
+#include <algorithm>
 #include <cmath>
 
 using namespace cocos2d;
+
+CCSpriteManager::CCSpriteManager(Cocos2DWrapper* wrapper) : AbstractCCNodeManager(wrapper) {
+    m_decoder.setMaxThreadCount(1);
+    m_decoder.setObjectName(QStringLiteral("picture decoder"));
+}
+
+CCSpriteManager::~CCSpriteManager() {
+    if (m_decode)
+        finishDecode(false);
+}
 
 bool CCSpriteManager::handles(QObject* item) const {
     return item->inherits("QQuickImageBase") || qobject_cast<SimpleImage*>(item);
@@ -233,7 +244,7 @@ void CCSpriteManager::sourceChanged(const QUrl& url) {
 }
 
 bool CCSpriteManager::deferPicture(QQuickItem* item, const QUrl& url) {
-    m_waitingForShow.remove(item);
+    stopWaiting(item);
     auto* image = qobject_cast<SimpleImage*>(item);
     if (!image || item->isVisible())
         return false;
@@ -248,14 +259,71 @@ bool CCSpriteManager::deferPicture(QQuickItem* item, const QUrl& url) {
         return false;
     image->setTextureSize(size);
     m_waitingForShow.insert(item);
+    m_loadQueue.push_back(item);
     return true;
+}
+
+void CCSpriteManager::stopWaiting(QObject* item) {
+    if (!m_waitingForShow.remove(item))
+        return;
+    const auto queued = std::find(m_loadQueue.begin(), m_loadQueue.end(), item);
+    if (queued != m_loadQueue.end())
+        m_loadQueue.erase(queued);
+    if (m_decode && m_decode->item == item)
+        m_decode->item = nullptr;
+}
+
+std::string CCSpriteManager::pictureKey(QQuickItem* item) {
+    const QString path = SourcePath::forObject(item, item->property("source").toUrl());
+    return path.isEmpty() ? std::string() : CCFileUtils::fullPathFromRelativePath(path.toUtf8().constData());
+}
+
+void CCSpriteManager::finishDecode(bool use) {
+    const CCImage image = m_decode->image.get();
+    // An unreadable picture was reported by the decode; it is loaded (and reported) again when shown.
+    if (use && !image.image().isNull()) {
+        withPixelFormat(m_decode->pixelFormat, [&] {
+            return CCTextureCache::sharedTextureCache()->addImage(m_decode->key.c_str(), image);
+        });
+    }
+    m_decode.reset();
+}
+
+void CCSpriteManager::frameTicked() {
+    // The first frame is drawn without background loads.
+    if (m_framesTicked < 1) {
+        ++m_framesTicked;
+        return;
+    }
+    if (m_decode)
+        finishDecode(m_decode->item != nullptr);
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    while (!m_loadQueue.empty() && !m_decode) {
+        auto* item = static_cast<QQuickItem*>(m_loadQueue.front());
+        m_loadQueue.pop_front();
+        std::string key = pictureKey(item);
+        if (key.empty() || cache->textureForKey(key.c_str()))
+            continue; // loaded already (another image of the same file): nothing to do
+        auto decode = std::make_shared<std::packaged_task<CCImage()>>([key] {
+            CCImage image;
+            image.initWithImageFile(key);
+            return image;
+        });
+        m_decode = Decode{item, std::move(key), item->property("pixelFormat").toInt(), decode->get_future()};
+        m_decoder.start([decode] { (*decode)(); });
+    }
 }
 
 void CCSpriteManager::itemVisibleChanged() {
     AbstractCCNodeManager::itemVisibleChanged();
     QQuickItem* item = senderItem();
-    if (!item || !item->isVisible() || !m_waitingForShow.remove(item))
+    if (!item || !item->isVisible() || !m_waitingForShow.contains(item))
         return;
+    // Its picture being decoded already: that decode is waited for and used.
+    const bool decoding = m_decode && m_decode->item == item;
+    stopWaiting(item);
+    if (decoding)
+        finishDecode(true);
     if (CCNode* node = nodeForItem(item)) {
         if (isQuickImage(item))
             layOutQuickImage(item, node);
@@ -265,7 +333,7 @@ void CCSpriteManager::itemVisibleChanged() {
 }
 
 void CCSpriteManager::itemDestroyed(QObject* object) {
-    m_waitingForShow.remove(object);
+    stopWaiting(object);
     AbstractCCNodeManager::itemDestroyed(object);
 }
 

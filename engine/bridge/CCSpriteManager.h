@@ -3,11 +3,15 @@
 #include "AbstractCCNodeManager.h"
 
 #include <QSet>
+#include <QThreadPool>
 #include <QUrl>
 
-namespace cocos2d {
-class CCSprite;
-}
+#include <deque>
+#include <future>
+#include <optional>
+#include <string>
+
+#include <cocos2d.h>
 
 // Draws a QML Image as one sprite (tag 0) below the base node, anchored at its top-left corner:
 // - Qt Quick's Image, AnimatedImage (first frame) and BorderImage show their picture where Qt Quick
@@ -24,13 +28,26 @@ class CCSprite;
 // load the pictures of all its screens. What QML sees stays as Qt Quick has it, which loads hidden
 // images too: a hidden SimpleImage learns its picture's size from the file's header at once (status
 // Ready, sourceSize, implicit size); Qt Quick's own images decode their pictures themselves.
+// From the second frame on (the first one is drawn without this work), the waiting pictures of hidden
+// SimpleImages are loaded into the kit's texture cache in the background, in the order their images
+// were made, one per frame: a frame starts decoding the next one on a worker thread and the following
+// frame uploads it (waiting for the decode if it has not finished), so that a screen shown later finds
+// its textures ready. The count per frame is fixed, never a time budget, so that runs with a fixed
+// step load the same pictures at the same frames. An image shown before its picture is in the cache
+// loads it at once (using the decode under way when it is that picture's); an image destroyed or given
+// another source leaves the queue, and a decode nobody waits for any more is dropped.
 class CCSpriteManager : public AbstractCCNodeManager {
     Q_OBJECT
 public:
-    explicit CCSpriteManager(Cocos2DWrapper* wrapper) : AbstractCCNodeManager(wrapper) {}
+    explicit CCSpriteManager(Cocos2DWrapper* wrapper);
+    ~CCSpriteManager() override; // waits for a decode under way
 
     bool handles(QObject* item) const override;
     cocos2d::CCNode* createNode(QQuickItem* item, cocos2d::CCNode* parentNode) override;
+    // Uploads the picture decoded since the previous frame, then starts decoding the next one waiting.
+    void frameTicked() override;
+    // Hidden images whose picture waits for a background load (for tests).
+    int picturesQueued() const { return int(m_loadQueue.size()); }
 
 public slots:
     void itemSizeChanged() override;
@@ -69,11 +86,29 @@ private:
     // Shows the image's picture on its sprite where Qt Quick shows it.
     void layOutQuickImage(QQuickItem* item, cocos2d::CCNode* node);
 
+    // Stops waiting for item: it leaves the queue, and a decode under way for it is dropped.
+    void stopWaiting(QObject* item);
+    // The kit's cache key (full path) of the picture item shows; empty without one.
+    static std::string pictureKey(QQuickItem* item);
+    // Waits for the decode under way and, when use is true, puts its picture in the kit's cache.
+    void finishDecode(bool use);
+
     // Hidden images whose picture waits for their first showing.
     QSet<QObject*> m_waitingForShow;
+    // The hidden SimpleImages among them whose picture is still to be loaded in the background, in the
+    // order they were queued; an image leaves it when it stops waiting.
+    std::deque<QObject*> m_loadQueue;
+    // The picture being decoded on the worker thread (item: the image it is for; null once dropped).
+    struct Decode {
+        QObject* item = nullptr;
+        std::string key;
+        int pixelFormat = 0;
+        std::future<cocos2d::CCImage> image;
+    };
+    std::optional<Decode> m_decode;
+    QThreadPool m_decoder; // one worker thread
+    int m_framesTicked = 0;
 };
-
-#include <cocos2d.h>
 
 template <typename Load> auto CCSpriteManager::withPixelFormat(int format, Load load) {
     if (format != 0)

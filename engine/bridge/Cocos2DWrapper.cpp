@@ -525,6 +525,8 @@ void Cocos2DWrapper::frameTick(double dtSeconds) {
     if (m_flickableManager)
         m_flickableManager->applyViewCulling();
     applyPendingGeometry();
+    for (AbstractCCNodeManager* manager : m_managers)
+        manager->frameTicked();
 }
 
 void Cocos2DWrapper::applyPendingGeometry() {

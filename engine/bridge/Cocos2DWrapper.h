@@ -54,7 +54,7 @@ public:
     // Once per frame from the root layer: window settings and frame rate to the game window, the
     // engine scheduler (unless the game is paused), Qt Quick's polish pass of the hidden window (items
     // that lay out their children do it there), then the tree changes and the pending geometry to the
-    // nodes.
+    // nodes, and last each manager's per-frame work (AbstractCCNodeManager::frameTicked).
     void frameTick(double dtSeconds);
 
     void setInitialised(bool initialised) { m_initialised = initialised; }

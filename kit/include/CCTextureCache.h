@@ -7,6 +7,7 @@
 
 namespace cocos2d {
 
+class CCImage;
 class CCTexture2D;
 
 class CCTextureCache {
@@ -17,6 +18,10 @@ public:
 
     // Null plus one log line for missing or undecodable files. Relative paths use CCFileUtils.
     CCTexture2D* addImage(const char* path);
+    // The texture of path made from decoded, a picture of that file decoded already (on another thread,
+    // say), when the cache has none; else the cached texture, decoded being unused. Null plus one log
+    // line when decoded is empty or cannot be uploaded. Uploads on the calling (GL) thread.
+    CCTexture2D* addImage(const char* path, const CCImage& decoded);
     CCTexture2D* textureForKey(const char* path) const;
     void removeTexture(CCTexture2D* texture);
     void removeTextureForKey(const char* path);
@@ -26,6 +31,7 @@ public:
 
 private:
     CCTextureCache() = default;
+    CCTexture2D* upload(const std::string& key, const CCImage& image);
     ~CCTextureCache();
     std::map<std::string, CCTexture2D*> m_textures;
 };

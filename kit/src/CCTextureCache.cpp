@@ -48,6 +48,27 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
     if (!image.initWithImageFile(key)) {
         return nullptr; // CCImage logged the reason
     }
+    return upload(key, image);
+}
+
+CCTexture2D* CCTextureCache::addImage(const char* path, const CCImage& decoded) {
+    if (!path || !*path) {
+        qWarning("CCTextureCache: WARNING: addImage called without a path");
+        return nullptr;
+    }
+    const std::string key = CCFileUtils::fullPathFromRelativePath(path);
+    auto it = m_textures.find(key);
+    if (it != m_textures.end()) {
+        return it->second;
+    }
+    if (decoded.image().isNull()) {
+        qWarning("CCTextureCache: WARNING: no decoded picture for \"%s\"", key.c_str());
+        return nullptr;
+    }
+    return upload(key, decoded);
+}
+
+CCTexture2D* CCTextureCache::upload(const std::string& key, const CCImage& image) {
     CCTexture2D* texture = new CCTexture2D();
     // Small pictures share atlas pages, so that sprites of different pictures batch.
     if (!texture->initWithImageInAtlas(image)) {

@@ -710,6 +710,79 @@ void tst_Bridge::hiddenPicturesLoadWhenFirstShown() {
     EXPECT_PIXEL(drawn, 42, 15, QColor(0, 0, 0));
 }
 
+void tst_Bridge::hiddenPicturesLoadInTheBackground_data() {
+    // Two hidden images, 'first' (queued first) and 'second'; after the first frame one picture per
+    // frame is decoded and the frame after uploads it. action is done to 'first' after afterFrames
+    // frames: "destroy", "resource" (another picture, 'third'), or "show" (its picture is then there
+    // at the next frame, and drawn).
+    QTest::addColumn<QByteArray>("action");
+    QTest::addColumn<int>("afterFrames");
+    QTest::addColumn<bool>("firstLoaded"); // the first picture is in the cache at the end
+    QTest::addColumn<bool>("thirdLoaded");
+    QTest::newRow("loaded without being shown") << QByteArray() << 0 << true << false;
+    QTest::newRow("destroyed while queued") << QByteArray("destroy") << 1 << false << false;
+    QTest::newRow("destroyed while decoded") << QByteArray("destroy") << 2 << false << false;
+    QTest::newRow("given another picture while queued") << QByteArray("resource") << 1 << false << true;
+    QTest::newRow("given another picture while decoded") << QByteArray("resource") << 2 << false << true;
+    QTest::newRow("shown while queued") << QByteArray("show") << 1 << true << false;
+    QTest::newRow("shown while decoded") << QByteArray("show") << 2 << true << false;
+}
+
+void tst_Bridge::hiddenPicturesLoadInTheBackground() {
+    QFETCH(QByteArray, action);
+    QFETCH(int, afterFrames);
+    QFETCH(bool, firstLoaded);
+    QFETCH(bool, thirdLoaded);
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    const QColor colours[] = {QColor(0, 200, 0), QColor(0, 0, 200), QColor(200, 0, 200)};
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(20, 20, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        paths << dataDir() + QStringLiteral("/background-%1-%2.png")
+                                 .arg(QTest::currentDataTag())
+                                 .arg(i)
+                                 .replace(' ', '-');
+        QVERIFY(picture.save(paths.last()));
+        cache->removeTextureForKey(paths.last().toUtf8().constData());
+    }
+    const auto loaded = [&](int i) { return cache->textureForKey(paths[i].toUtf8().constData()) != nullptr; };
+
+    BridgeHarness h(W, H);
+    QVERIFY(h.ok());
+    const unsigned texturesBefore = cache->textureCount();
+    QVERIFY(h.load(
+        QLatin1String(kHeader) +
+        QStringLiteral("Item { width: 200; height: 160\n"
+                       "  Image { objectName: 'first'; x: 10; y: 10; visible: false; source: '%1' }\n"
+                       "  Image { objectName: 'second'; x: 40; y: 10; visible: false; source: '%2' } }")
+            .arg(QUrl::fromLocalFile(paths[0]).toString(), QUrl::fromLocalFile(paths[1]).toString())));
+    QQuickItem* first = h.find("first");
+    QQuickItem* second = h.find("second");
+    QVERIFY(first && second);
+    h.frames(afterFrames);
+    if (action == "destroy") {
+        delete first;
+    } else if (action == "resource") {
+        first->setProperty("source", QUrl::fromLocalFile(paths[2]));
+    } else if (action == "show") {
+        first->setVisible(true);
+        h.frames(1);
+        QVERIFY(loaded(0));
+        EXPECT_PIXEL(h.grab(), 15, 15, colours[0]);
+    }
+    h.frames(5);
+    // Every picture still wanted is loaded without its image being shown, one texture per file.
+    QVERIFY(!second->isVisible());
+    QVERIFY(loaded(1));
+    QCOMPARE(loaded(0), firstLoaded);
+    QCOMPARE(loaded(2), thirdLoaded);
+    QCOMPARE(cache->textureCount() - texturesBefore, 1u + unsigned(firstLoaded) + unsigned(thirdLoaded));
+    second->setVisible(true);
+    h.frames(1);
+    EXPECT_PIXEL(h.grab(), 45, 15, colours[1]);
+}
+
 void tst_Bridge::sourcePaths_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("path");

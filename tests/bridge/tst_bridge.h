@@ -26,6 +26,8 @@ private slots:
     void imageKeepsMirrorAcrossSourceChange();
     void hiddenPicturesLoadWhenFirstShown_data();
     void hiddenPicturesLoadWhenFirstShown();
+    void hiddenPicturesLoadInTheBackground_data();
+    void hiddenPicturesLoadInTheBackground();
     void sourcePaths_data();
     void sourcePaths();
     void clipUnderScaledParentClearsItsStencil();
