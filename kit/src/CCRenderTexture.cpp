@@ -100,6 +100,8 @@ void CCRenderTexture::begin() {
         return;
     }
     m_active = true;
+    // Quads collected for the window before the target was bound are drawn there first.
+    CCQuadBatch::shared().flush();
     // A frame that redraws a region scissors the window; the target is drawn whole.
     m_oldScissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);

@@ -310,6 +310,29 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unusable size"));
         QVERIFY(!CCRenderTexture::renderTextureWithWidthAndHeight(0, 10));
     }
+
+    // A target begun in the middle of a visit (a node drawing into it) leaves what the visit has
+    // collected for the window to the window.
+    void renderTextureBegunMidVisitKeepsTheWindowsQuads() {
+        CCRenderTexture* rt = CCRenderTexture::renderTextureWithWidthAndHeight(64, 32);
+        QVERIFY(rt);
+        CCLayerColor* window = CCLayerColor::layerWithColorWidthHeight(ccc4(0, 255, 0, 255), 16, 16);
+        m_scene->addChild(window);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        window->draw(); // collected, not drawn yet
+        rt->beginWithClear(0, 0, 1, 1);
+        rt->end(true);
+        CCQuadBatch::shared().flush();
+        std::unique_ptr<unsigned char[]> target(rt->getBuffer(nullptr, 0, 0, 64, 32));
+        QVERIFY(target);
+        const QImage image(target.get(), 64, 32, QImage::Format_RGBA8888);
+        QVERIFY2(near(image.pixelColor(4, 28), Qt::blue), qPrintable(image.pixelColor(4, 28).name()));
+        unsigned char shown[4] = {};
+        glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, shown);
+        QVERIFY2(near(QColor(shown[0], shown[1], shown[2]), Qt::green),
+                 qPrintable(QColor(shown[0], shown[1], shown[2]).name()));
+    }
 };
 
 QTEST_MAIN(tst_KitDraw)
