@@ -80,6 +80,18 @@ void VideoPlayback::seek(qint64 milliseconds) {
         return;
     const qint64 duration = m_player.duration();
     qint64 position = std::clamp<qint64>(milliseconds, 0, duration > 0 ? duration : 0);
+    if (m_player.playbackState() == QMediaPlayer::PlayingState && position < m_player.position()) {
+        // Playing, the back end stalls after a backward seek; paused for the seek and set playing again
+        // (neither reported: the video plays on), it goes on from the new position.
+        m_nudging = true;
+        m_player.pause();
+        m_player.setPosition(position);
+        m_player.play();
+        m_nudging = false;
+        if (m_player.playbackState() != QMediaPlayer::PlayingState)
+            playbackStateChanged(m_player.playbackState()); // a failure on the way: reported as it is
+        return;
+    }
     if (m_player.playbackState() != QMediaPlayer::PausedState) {
         m_player.setPosition(position); // a playing video goes on from there, a stopped one starts there
         return;
