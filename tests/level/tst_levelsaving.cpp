@@ -85,6 +85,10 @@ void LevelSavingTest::savingALargeLevelMakesFewScriptObjects() {
     }
     const qint64 grown = scriptHeapBytes(game.engine.get()) - before;
     memory->gcBlocked = false;
+    // Collected at once: the script engine does not free the native parts of objects made while its
+    // collector was held (the key iterators of for-in loops) when it is destroyed, which the leak
+    // checker reports.
+    memory->runGC();
     QCOMPARE(game.saves(), 2);
     QVERIFY(frames >= (perFrame < count ? count / perFrame : 0));
     // Records of 3,000 entities as script objects take well over a megabyte.
