@@ -31,6 +31,8 @@ public:
 
 private:
     CCTextureCache() = default;
+    // Both addImage forms: the cached texture of path, else decoded (or the file when null) uploaded.
+    CCTexture2D* addImageDecodedOrFromFile(const char* path, const CCImage* decoded);
     CCTexture2D* upload(const std::string& key, const CCImage& image);
     ~CCTextureCache();
     std::map<std::string, CCTexture2D*> m_textures;

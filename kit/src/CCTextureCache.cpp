@@ -35,6 +35,14 @@ CCTextureCache::~CCTextureCache() {
 }
 
 CCTexture2D* CCTextureCache::addImage(const char* path) {
+    return addImageDecodedOrFromFile(path, nullptr);
+}
+
+CCTexture2D* CCTextureCache::addImage(const char* path, const CCImage& decoded) {
+    return addImageDecodedOrFromFile(path, &decoded);
+}
+
+CCTexture2D* CCTextureCache::addImageDecodedOrFromFile(const char* path, const CCImage* decoded) {
     if (!path || !*path) {
         qWarning("CCTextureCache: WARNING: addImage called without a path");
         return nullptr;
@@ -43,29 +51,19 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
     auto it = m_textures.find(key);
     if (it != m_textures.end()) {
         return it->second;
+    }
+    if (decoded) {
+        if (decoded->image().isNull()) {
+            qWarning("CCTextureCache: WARNING: no decoded picture for \"%s\"", key.c_str());
+            return nullptr;
+        }
+        return upload(key, *decoded);
     }
     CCImage image;
     if (!image.initWithImageFile(key)) {
         return nullptr; // CCImage logged the reason
     }
     return upload(key, image);
-}
-
-CCTexture2D* CCTextureCache::addImage(const char* path, const CCImage& decoded) {
-    if (!path || !*path) {
-        qWarning("CCTextureCache: WARNING: addImage called without a path");
-        return nullptr;
-    }
-    const std::string key = CCFileUtils::fullPathFromRelativePath(path);
-    auto it = m_textures.find(key);
-    if (it != m_textures.end()) {
-        return it->second;
-    }
-    if (decoded.image().isNull()) {
-        qWarning("CCTextureCache: WARNING: no decoded picture for \"%s\"", key.c_str());
-        return nullptr;
-    }
-    return upload(key, decoded);
 }
 
 CCTexture2D* CCTextureCache::upload(const std::string& key, const CCImage& image) {
